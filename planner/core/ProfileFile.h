@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// An INI file named by a path, behaving as a Windows private profile file:
+// sections and keys match without regard to case, the first of duplicates
+// counts, values are trimmed of blanks and one pair of enclosing quotes, and
+// whatever is missing reads as empty. Opening only remembers the path.
+//
+// A write sets one key's value in the file at once and keeps every other byte
+// as it was. The file is replaced atomically, so it is never left half written.
+// A failed write throws PlannerError "Unable to write to <path as given>".
+class ProfileFile {
+public:
+    explicit ProfileFile(std::string path);
+
+    const std::string& Path() const { return path_; }
+
+    std::string ReadString(const std::string& section, const std::string& key) const;
+    // The value read by the profile number rule; `fallback` when it fails.
+    int32_t ReadInteger(const std::string& section, const std::string& key, int32_t fallback) const;
+
+    void WriteString(const std::string& section, const std::string& key, const std::string& value);
+    void WriteInteger(const std::string& section, const std::string& key, int32_t value);
+
+private:
+    std::string path_;
+};

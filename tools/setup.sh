@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Installs what the builds and tests need on a Debian machine. Safe to run again:
+# it only touches apt when something is missing.
+set -euo pipefail
+
+need=()
+have_cmd() { command -v "$1" >/dev/null 2>&1; }
+have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+
+have_cmd cmake || need+=(cmake)
+have_cmd ninja || need+=(ninja-build)
+have_cmd g++ || need+=(g++)
+have_pkg libgtest-dev || need+=(libgtest-dev)
+have_pkg libgmock-dev || need+=(libgmock-dev)
+have_cmd i686-w64-mingw32-g++ || need+=(g++-mingw-w64-i686)
+have_cmd i686-w64-mingw32-windres || need+=(binutils-mingw-w64-i686)
+have_cmd Xvfb || need+=(xvfb)
+have_cmd xwd || need+=(x11-apps)
+have_cmd xdpyinfo || need+=(x11-utils)
+have_pkg wine32:i386 || need+=(wine32:i386)
+have_cmd wine || need+=(wine)
+have_pkg fonts-dejavu-core || need+=(fonts-dejavu-core)
+
+# Some virtual machines run no 32-bit Linux programs natively; Wine's 32-bit
+# part then runs under qemu's user-mode emulation, registered with binfmt_misc.
+runs_i386() { [ -x /lib/ld-linux.so.2 ] && /lib/ld-linux.so.2 --version >/dev/null 2>&1; }
+have_pkg qemu-user-static || need+=(qemu-user-static)
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+if [ ${#need[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386
+  fi
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+fi
+
+if ! runs_i386; then
+  binfmt=/proc/sys/fs/binfmt_misc
+  [ -e "$binfmt/register" ] || $sudo mount -t binfmt_misc binfmt_misc "$binfmt"
+  if [ ! -e "$binfmt/qemu-i386" ]; then
+    printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' \
+      | $sudo tee "$binfmt/register" >/dev/null
+  fi
+  runs_i386 || { echo "32-bit programs cannot run on this machine" >&2; exit 1; }
+fi
