@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // An INI file named by a path, behaving as a Windows private profile file:
@@ -10,6 +11,10 @@
 // A write sets one key's value in the file at once and keeps every other byte
 // as it was. The file is replaced atomically, so it is never left half written.
 // A failed write throws PlannerError "Unable to write to <path as given>".
+//
+// One object reads the file once and keeps the text, updated by its own
+// writes; each object is meant to live for one procedure, as a file handle
+// would. A write always starts from the file as it is on disk.
 class ProfileFile {
 public:
     explicit ProfileFile(std::string path);
@@ -24,5 +29,8 @@ public:
     void WriteInteger(const std::string& section, const std::string& key, int32_t value);
 
 private:
+    const std::string& Text() const;
+
     std::string path_;
+    mutable std::optional<std::string> text_;
 };

@@ -1,0 +1,3 @@
+#include "PlanFiles.h"
+
+std::unique_ptr<PlanFiles> MakeWindowsProfilePlan() { return nullptr; }

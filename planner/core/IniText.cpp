@@ -1,0 +1,210 @@
+#include "IniText.h"
+
+#include <cstring>
+
+namespace ini {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kNewFileEnding = "\r\n";
+constexpr size_t kNone = std::string_view::npos;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    }
+    return true;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+size_t SkipBlanks(std::string_view text, size_t from, size_t end) {
+    while (from < end && IsBlank(text[from])) ++from;
+    return from;
+}
+
+size_t FindChar(std::string_view text, char c, size_t from, size_t end) {
+    const void* hit = std::memchr(text.data() + from, c, end - from);
+    return hit ? static_cast<size_t>(static_cast<const char*>(hit) - text.data()) : kNone;
+}
+
+struct Line {
+    size_t begin = 0;  // first byte
+    size_t end = 0;    // one past the last byte before the line ending
+    size_t next = 0;   // first byte of the following line
+    bool HasEnding() const { return next > end; }
+};
+
+// Splits a text into lines ending at LF, CRLF or a lone CR. Remembering the
+// next CR and LF keeps the scan to one memchr per line ending, which matters
+// for large files with many lines.
+class LineScanner {
+public:
+    explicit LineScanner(std::string_view text) : text_(text) {
+        if (text_.substr(0, kByteOrderMark.size()) == kByteOrderMark) pos_ = kByteOrderMark.size();
+        nextLf_ = FindFromHere('\n');
+        nextCr_ = FindFromHere('\r');
+    }
+
+    bool Next(Line& line) {
+        if (pos_ >= text_.size()) return false;
+        if (nextLf_ < pos_) nextLf_ = FindFromHere('\n');
+        if (nextCr_ < pos_) nextCr_ = FindFromHere('\r');
+        size_t end = nextLf_ < nextCr_ ? nextLf_ : nextCr_;
+        line.begin = pos_;
+        line.end = end;
+        if (end == text_.size()) {
+            line.next = end;
+        } else if (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n') {
+            line.next = end + 2;
+        } else {
+            line.next = end + 1;
+        }
+        pos_ = line.next;
+        return true;
+    }
+
+private:
+    size_t FindFromHere(char c) const {
+        size_t hit = FindChar(text_, c, pos_, text_.size());
+        return hit == kNone ? text_.size() : hit;
+    }
+
+    std::string_view text_;
+    size_t pos_ = 0;
+    size_t nextLf_ = 0;
+    size_t nextCr_ = 0;
+};
+
+// Where a key stands in a text, or where it would go.
+struct Location {
+    bool sectionFound = false;
+    Line anchor;  // the section's header or its last key line so far
+    bool keyFound = false;
+    Line keyLine;
+    size_t valueBegin = 0;  // just after the '='
+    bool hasLines = false;
+    Line lastLine;  // the text's last line, when the section was not found
+};
+
+Location Locate(std::string_view text, std::string_view section, std::string_view key) {
+    Location found;
+    LineScanner lines(text);
+    Line line;
+    bool inSection = false;
+    while (lines.Next(line)) {
+        found.hasLines = true;
+        found.lastLine = line;
+        size_t start = SkipBlanks(text, line.begin, line.end);
+        if (start == line.end || text[start] == ';') continue;
+        if (text[start] == '[') {
+            size_t close = FindChar(text, ']', start + 1, line.end);
+            if (close != kNone) {
+                if (inSection) return found;  // only the first such section counts
+                if (SameName(TrimBlanks(text.substr(start + 1, close - start - 1)), section)) {
+                    inSection = true;
+                    found.sectionFound = true;
+                    found.anchor = line;
+                }
+                continue;
+            }
+        }
+        if (!inSection) continue;
+        size_t equals = FindChar(text, '=', start, line.end);
+        if (equals == kNone) continue;
+        found.anchor = line;
+        if (SameName(TrimBlanks(text.substr(start, equals - start)), key)) {
+            found.keyFound = true;
+            found.keyLine = line;
+            found.valueBegin = equals + 1;
+            return found;
+        }
+    }
+    return found;
+}
+
+std::string_view FirstEnding(std::string_view text) {
+    size_t at = text.find_first_of("\r\n");
+    if (at == kNone) return kNewFileEnding;
+    if (text[at] == '\n') return text.substr(at, 1);
+    return text.substr(at, (at + 1 < text.size() && text[at + 1] == '\n') ? 2 : 1);
+}
+
+// Added lines take the ending of the line they follow, so that a file keeps its
+// style even where it mixes endings.
+std::string_view EndingAfter(std::string_view text, const Line& line) {
+    return line.HasEnding() ? text.substr(line.end, line.next - line.end) : FirstEnding(text);
+}
+
+bool IsBlankLine(std::string_view text, const Line& line) {
+    return SkipBlanks(text, line.begin, line.end) == line.end;
+}
+
+std::string Spliced(std::string_view text, size_t from, size_t to, std::string_view insert) {
+    std::string out;
+    out.reserve(text.size() - (to - from) + insert.size());
+    out.append(text.substr(0, from));
+    out.append(insert);
+    out.append(text.substr(to));
+    return out;
+}
+
+std::string KeyLine(std::string_view key, std::string_view value, std::string_view ending) {
+    std::string line;
+    line.reserve(key.size() + value.size() + 1 + ending.size());
+    line.append(key).append("=").append(value).append(ending);
+    return line;
+}
+
+}  // namespace
+
+std::optional<std::string_view> FindRawValue(std::string_view text, std::string_view section,
+                                             std::string_view key) {
+    Location found = Locate(text, section, key);
+    if (!found.keyFound) return std::nullopt;
+    return text.substr(found.valueBegin, found.keyLine.end - found.valueBegin);
+}
+
+std::string_view CleanValue(std::string_view raw) {
+    std::string_view value = TrimBlanks(raw);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+        value = value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+std::string WithValue(std::string_view text, std::string_view section, std::string_view key,
+                      std::string_view value) {
+    Location found = Locate(text, section, key);
+    if (found.keyFound) {
+        const Line& line = found.keyLine;
+        return Spliced(text, SkipBlanks(text, found.valueBegin, line.end), line.end, value);
+    }
+    if (found.sectionFound) {
+        const Line& anchor = found.anchor;
+        std::string_view ending = EndingAfter(text, anchor);
+        std::string insert = anchor.HasEnding() ? std::string() : std::string(ending);
+        insert += KeyLine(key, value, ending);
+        return Spliced(text, anchor.next, anchor.next, insert);
+    }
+    std::string_view ending = found.hasLines ? EndingAfter(text, found.lastLine) : kNewFileEnding;
+    std::string out(text);
+    if (found.hasLines) {
+        if (!found.lastLine.HasEnding()) out += ending;
+        if (!IsBlankLine(text, found.lastLine)) out += ending;  // a blank line between sections
+    }
+    out.append("[").append(section).append("]").append(ending);
+    out += KeyLine(key, value, ending);
+    return out;
+}
+
+}  // namespace ini

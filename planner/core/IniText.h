@@ -1,0 +1,33 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Reading and setting one key in the text of an INI file, byte for byte.
+//
+// Lines end in CRLF, LF or a lone CR, each line keeping its own ending. A
+// leading UTF-8 byte order mark is skipped. After leading blanks (spaces and
+// tabs) a line starting with ';' is a comment, one starting with '[' and
+// holding a ']' is a section header named by what stands between them, and
+// any other line holding '=' is a key line: its key is the text before the
+// first '=', its value everything after it. Names match without regard to
+// ASCII case; only the first of duplicate sections or keys counts.
+namespace ini {
+
+// The key's value exactly as it stands in the text, or nothing when the
+// section or the key is missing.
+std::optional<std::string_view> FindRawValue(std::string_view text, std::string_view section,
+                                             std::string_view key);
+
+// A raw value as a profile read returns it: blanks around it removed, then one
+// pair of enclosing double quotes.
+std::string_view CleanValue(std::string_view raw);
+
+// The text with the key set to `value`. An existing key keeps its line up to
+// and including '=' and the blanks after it; the rest of the line is replaced.
+// A missing key is added after the last key line of its section, a missing
+// section at the end. Every other byte stays as it was.
+std::string WithValue(std::string_view text, std::string_view section, std::string_view key,
+                      std::string_view value);
+
+}  // namespace ini
