@@ -1,0 +1,134 @@
+// Checks the pictures written by draw_pictures: sizes, colour depths, and the
+// black see-through areas of the two aircraft views over their gauges.
+//
+// Usage: check_pictures <folder>   (exit status 0 when every check passes)
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+int failures = 0;
+
+void expect(bool ok, const std::string& what) {
+    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
+    if (!ok) ++failures;
+}
+
+std::vector<uint8_t> load(const std::string& path) {
+    std::vector<uint8_t> d;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        int c;
+        while ((c = std::fgetc(f)) != EOF) d.push_back(static_cast<uint8_t>(c));
+        std::fclose(f);
+    }
+    return d;
+}
+
+uint32_t le16(const std::vector<uint8_t>& d, size_t o) { return d[o] | (d[o + 1] << 8); }
+uint32_t le32(const std::vector<uint8_t>& d, size_t o) { return le16(d, o) | (le16(d, o + 2) << 16); }
+
+struct Bmp {
+    int w = 0, h = 0, bpp = 0;
+    std::vector<uint8_t> d;
+    uint32_t offset = 0;
+    // Colour of pixel (x, y), y counted from the top, as 0xRRGGBB.
+    uint32_t at(int x, int y) const {
+        int stride = ((w * bpp + 31) / 32) * 4;
+        size_t row = offset + static_cast<size_t>(h - 1 - y) * stride;
+        if (bpp == 24) return (d[row + x * 3 + 2] << 16) | (d[row + x * 3 + 1] << 8) | d[row + x * 3];
+        uint32_t i = bpp == 8 ? d[row + x] : ((d[row + x / 2] >> ((x % 2) ? 0 : 4)) & 15);
+        size_t p = 14 + 40 + i * 4;
+        return (d[p + 2] << 16) | (d[p + 1] << 8) | d[p];
+    }
+};
+
+bool readBmp(const std::string& path, Bmp& b) {
+    b.d = load(path);
+    if (b.d.size() < 54 || b.d[0] != 'B' || b.d[1] != 'M' || le32(b.d, 14) != 40) return false;
+    b.w = static_cast<int32_t>(le32(b.d, 18));
+    b.h = static_cast<int32_t>(le32(b.d, 22));
+    b.bpp = static_cast<int>(le16(b.d, 28));
+    b.offset = le32(b.d, 10);
+    int stride = ((b.w * b.bpp + 31) / 32) * 4;
+    return le32(b.d, 30) == 0 && b.h > 0 && b.offset + static_cast<size_t>(stride) * b.h <= b.d.size();
+}
+
+void checkBmp(const std::string& dir, const char* name, int w, int h, int bpp, Bmp& b) {
+    bool ok = readBmp(dir + name, b);
+    expect(ok, std::string(name) + " is an uncompressed bottom-up BMP");
+    if (!ok) return;
+    expect(b.w == w && b.h == h, std::string(name) + " is " + std::to_string(w) + " x " + std::to_string(h));
+    expect(b.bpp == bpp, std::string(name) + " has " + std::to_string(bpp) + " bits per pixel");
+}
+
+// An aircraft view: black bottom-left pixel, silver surroundings, and black
+// over at least the given share of the gauge underneath.
+void checkView(const std::string& dir, const char* name, int gx, int gy, int gw, int gh, double minShare) {
+    Bmp b;
+    checkBmp(dir, name, 367, 111, 24, b);
+    if (b.w != 367 || b.h != 111) return;
+    expect(b.at(0, 110) == 0, std::string(name) + ": bottom-left pixel is black");
+    expect(b.at(0, 0) == 0xC0C0C0 || b.at(366, 0) == 0xC0C0C0, std::string(name) + ": background is silver");
+    int black = 0, outside = 0;
+    for (int y = 0; y < 111; ++y)
+        for (int x = 0; x < 367; ++x) {
+            bool in = x >= gx && x < gx + gw && y >= gy && y < gy + gh;
+            bool isBlack = b.at(x, y) == 0;
+            if (isBlack && in) ++black;
+            if (isBlack && !in && !(x == 0 && y == 110)) ++outside;
+        }
+    double share = static_cast<double>(black) / (gw * gh);
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%s: %.0f%% of the gauge shows through (at least %.0f%%)", name, share * 100,
+                  minShare * 100);
+    expect(share >= minShare, buf);
+    expect(outside == 0, std::string(name) + ": no see-through pixels outside the gauge");
+    int cx = gx + gw / 2, cy = gy + gh / 2;
+    bool centre = true;
+    for (int y = cy - 5; y <= cy + 5; ++y)
+        for (int x = cx - 14; x <= cx + 14; ++x) centre = centre && b.at(x, y) == 0;
+    expect(centre, std::string(name) + ": the gauge's centred percentage is uncovered");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        return 2;
+    }
+    const std::string dir = std::string(argv[1]) + "/";
+    Bmp b;
+    checkBmp(dir, "banner.bmp", 415, 57, 24, b);
+    checkBmp(dir, "splash.bmp", 462, 321, 8, b);
+    checkBmp(dir, "emblem.bmp", 103, 84, 4, b);
+    checkBmp(dir, "icon.bmp", 32, 32, 24, b);
+    // Gauge rectangles relative to each picture: the gauge's place in the
+    // group box minus the picture's place (16, 24).
+    checkView(dir, "sideview.bmp", 56, 40, 225, 49, 0.6);
+    checkView(dir, "wingview.bmp", 34, 32, 199, 57, 0.6);
+
+    std::vector<uint8_t> ico = load(dir + "icon.ico");
+    bool head = ico.size() >= 6 && le16(ico, 0) == 0 && le16(ico, 2) == 1;
+    expect(head, "icon.ico is an icon file");
+    if (head) {
+        uint32_t n = le16(ico, 4);
+        bool has32 = false, has16 = false;
+        for (uint32_t i = 0; i < n && 6 + 16 * (i + 1) <= ico.size(); ++i) {
+            size_t e = 6 + 16 * i;
+            int w = ico[e] ? ico[e] : 256;
+            uint32_t size = le32(ico, e + 8), off = le32(ico, e + 12);
+            bool inside = off + size <= ico.size() && size >= 40;
+            bool hdr = inside && le32(ico, off) == 40 && le32(ico, off + 4) == static_cast<uint32_t>(w) &&
+                       le32(ico, off + 8) == static_cast<uint32_t>(2 * w);
+            expect(hdr, "icon.ico image " + std::to_string(i) + " (" + std::to_string(w) + " px) has a valid header");
+            has32 = has32 || w == 32;
+            has16 = has16 || w == 16;
+        }
+        expect(has32 && has16, "icon.ico holds 32 x 32 and 16 x 16 images");
+    }
+    return failures == 0 ? 0 : 1;
+}
