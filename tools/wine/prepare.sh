@@ -43,4 +43,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   cp -a "$template" "$WINEPREFIX"
 fi
 [ -f "$WINEPREFIX/system.reg" ] || { echo "Wine prefix $WINEPREFIX could not be made" >&2; exit 1; }
+
+# Each new Wine session starts its services first, which is slow under
+# emulation: keep one server for the whole run and pay that once, here.
+wineserver -p
+wine cmd.exe /c exit 0 >/dev/null 2>&1 || true
 echo "Wine prefix $WINEPREFIX ready on display $DISPLAY"

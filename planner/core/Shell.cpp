@@ -1,0 +1,18 @@
+#include "Shell.h"
+
+const char* const HomePageAddress = "www.havrin-simulations.example";
+
+namespace {
+class NoShell : public ShellService {
+public:
+    void Open(const std::string&, const std::string&, const std::string&, const std::string&) override {}
+};
+NoShell none;
+ShellService* current = &none;
+}  // namespace
+
+ShellService& Shell() { return *current; }
+void SetShell(ShellService* shell) { current = shell ? shell : &none; }
+
+void OpenHelpPage() { Shell().Open("open", ".\\LastoraHelp.html", "", ""); }
+void OpenHomePage() { Shell().Open("Open", std::string("http://") + HomePageAddress, "", ""); }

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+// Hands a document to the system's shell, which opens it with the associated
+// program and returns at once; its result is not examined.
+class ShellService {
+public:
+    virtual ~ShellService() = default;
+    virtual void Open(const std::string& verb, const std::string& document, const std::string& parameters,
+                      const std::string& directory) = 0;
+};
+
+ShellService& Shell();
+void SetShell(ShellService* shell);
+
+// The maker's home page, as the about box shows it (without a scheme).
+extern const char* const HomePageAddress;
+
+void OpenHelpPage();  // ".\LastoraHelp.html"
+void OpenHomePage();

@@ -1,0 +1,82 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "ComboBox.h"
+#include "Containers.h"
+#include "Form.h"
+#include "Gauge.h"
+#include "Menu.h"
+#include "RadioButton.h"
+#include "ScrollBar.h"
+#include "SpinEdit.h"
+#include "TextControls.h"
+
+// The main window: the cargo or the fuel choice by spin field, slider or
+// preset, a bar and a pounds/kilograms summary for each, and the save.
+class TForm1 : public TForm {
+public:
+    TForm1();
+
+    TPanel Panel1{"Panel1", {0, 0, 0, 57}};
+    TImage Image3{"Image3", {0, 0, 415, 57}, "banner"};
+    TEdit Edit2{"Edit2", {376, 8, 33, 21}, "Edit2"};
+    TPanel Panel3{"Panel3", {0, 57, 0, 0}};
+    TGroupBox GroupBox1{"GroupBox1", {0, 0, 0, 0}, "Load Cargo:"};
+    TGauge Gauge1{"Gauge1", {72, 64, 225, 49}};
+    TLabel Label1{"Label1", {8, 160, 0, 0}, "Cargo weight in lbs:"};
+    TImage Image1{"Image1", {16, 24, 369, 121}, "sideview"};
+    TSpinEdit SpinEdit1{"SpinEdit1", {112, 152, 81, 22}};
+    TComboBox ComboBox1{"ComboBox1", {208, 152, 177, 21}, PresetItems(), "manual cargo load ..."};
+    TScrollBar ScrollBar1{"ScrollBar1", {0, 0, 403, 17}};
+    TGroupBox GroupBox2{"GroupBox2", {0, 0, 0, 0}, "Load Fuel:"};
+    TGauge Gauge2{"Gauge2", {50, 56, 199, 57}};
+    TLabel Label2{"Label2", {16, 160, 0, 0}, "Fuel weight in lbs:"};
+    TImage Image2{"Image2", {16, 24, 367, 111}, "wingview"};
+    TSpinEdit SpinEdit2{"SpinEdit2", {112, 152, 81, 22}};
+    TComboBox ComboBox2{"ComboBox2", {208, 152, 177, 21}, PresetItems(), "manuel fuel load ..."};
+    TScrollBar ScrollBar2{"ScrollBar2", {0, 0, 403, 17}};
+    TPanel Panel2{"Panel2", {0, 0, 0, 95}};
+    TRadioButton RadioButton1{"RadioButton1", {16, 8, 97, 17}, "Load Cargo..."};
+    TRadioButton RadioButton2{"RadioButton2", {16, 32, 97, 17}, "Load Fuel..."};
+    TBevel Bevel1{"Bevel1", {121, 8, 48, 41}, BevelShape::LeftLine};
+    TLabel Label3{"Label3", {136, 8, 0, 0}, "Cargo Weight:"};
+    TLabel Label4{"Label4", {136, 32, 0, 0}, "Fuel Weight:"};
+    TLabel Label5{"Label5", {208, 8, 0, 0}, "11442 lbs = 5189 kg"};
+    TLabel Label6{"Label6", {208, 32, 0, 0}, "18264 lbs = 8282 kg"};
+    TButton Button1{"Button1", {16, 56, 385, 25}, "Update aircraft configuration file with new settings..."};
+
+    std::vector<TMenuItem> MainMenu1;
+
+    // Event handlers, one per control event.
+    void FormShow() override;
+    void FormClose() override;
+    void Edit2Change();
+    void SpinEdit1Change();
+    void SpinEdit2Change();
+    void ScrollBar1Change();
+    void ScrollBar2Change();
+    void ComboBox1Change();
+    void ComboBox2Change();
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void Button1Click();
+    void Reload1Click();
+    void Save1Click();
+    void ExitBeenden1Click();
+    void WeightSettings1Click();
+    void LoadCargo1Click();
+    void LoadFuel1Click();
+    void Lastorahelp1Click();
+    void HavrinHomePage1Click();
+    void About1Click();
+
+    static std::vector<std::string> PresetItems();
+
+private:
+    void BuildMenu();
+};
+extern TForm1* Form1;
+
+// "<pounds> lbs = <kilograms> kg"
+std::string WeightSummary(int32_t pounds);

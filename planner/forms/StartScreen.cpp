@@ -1,0 +1,29 @@
+#include "StartScreen.h"
+
+#include <cstdint>
+
+TForm2* Form2 = nullptr;
+
+TForm2::TForm2() : TForm("Form2", {0, 0, 462, 321}, "Lastora") {
+    Border = BorderStyle::None;
+    Image1.Alignment = Align::Client;
+    Image1.Center = true;
+    Timer1.SetInterval(2000);
+    AddControl(Image1, nullptr);
+    AddControl(Timer1, nullptr);
+    Timer1.OnTimer = [this] { Timer1Timer(); };
+}
+
+void TForm2::FormShow() {
+    // A delay of 0 would never fire and a negative one (read as unsigned)
+    // would wait for weeks: neither may hold up the start, so they show nothing.
+    if (Timer1.Interval() == 0 || Timer1.Interval() > static_cast<uint32_t>(INT32_MAX)) {
+        Close();
+        return;
+    }
+    Timer1.SetEnabled(true);
+}
+
+void TForm2::FormClose() { Timer1.SetEnabled(false); }
+
+void TForm2::Timer1Timer() { Close(); }

@@ -1,0 +1,19 @@
+#pragma once
+#include "Containers.h"
+#include "Form.h"
+#include "Timer.h"
+
+// The splash screen: a borderless picture shown while the planner starts,
+// closed by its timer.
+class TForm2 : public TForm {
+public:
+    TForm2();
+
+    TImage Image1{"Image1", {0, 0, 462, 321}, "splash"};
+    TTimer Timer1{"Timer1"};
+
+    void FormShow() override;
+    void FormClose() override;
+    void Timer1Timer();
+};
+extern TForm2* Form2;
