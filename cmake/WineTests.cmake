@@ -25,6 +25,7 @@ function(add_wine_test)
     add_test(NAME ${W_NAME} COMMAND ${WINE_RUN} ${WIN32_BUILD_DIR}/${program} ${W_COMMAND}
              WORKING_DIRECTORY ${W_WORKING_DIRECTORY})
   endif()
-  set_tests_properties(${W_NAME} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine_desktop
+  # Generous: where Wine runs under emulation, each program start takes minutes.
+  set_tests_properties(${W_NAME} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine_desktop TIMEOUT 3600
     ENVIRONMENT "${WINE_TEST_ENV};WIN32_BUILD_DIR=${WIN32_BUILD_DIR};WINE_RUN=${WINE_RUN}")
 endfunction()
