@@ -1,0 +1,20 @@
+// A module that is not a good gauge module, in one of the ways the build
+// chooses: an export left out, or a gauge header of another version.
+#include "PanelInterface.h"
+
+extern "C" int PANEL_CALL fixture_entry(void*, unsigned long, void*) { return 1; }
+
+namespace {
+const char name[] = "fixture";
+panel::GaugeHeader header = {HEADER_VERSION, name, nullptr, nullptr, nullptr, nullptr, nullptr,
+                             nullptr, nullptr, nullptr, 0, 100, {}};
+}  // namespace
+
+extern "C" {
+#ifdef EXPORT_LINKAGE
+__declspec(dllexport) panel::ModuleLinkage<1> Linkage = {panel::kModuleId, nullptr, nullptr, {}, {&header, nullptr}};
+#endif
+#ifdef EXPORT_IMPORT_TABLE
+__declspec(dllexport) panel::ImportEntry ImportTable[2] = {{panel::kPanelServicesId, nullptr}, {0, nullptr}};
+#endif
+}
