@@ -23,6 +23,9 @@ public:
     void SetText(const std::string& text);  // from the program: reports a change only when real
     void PickItem(size_t index);            // chosen from the list
     void TypeChar(char c);                  // a key typed into the text
+    // The user selected the text from `start` to its end: the part before it
+    // counts as typed, so the next key replaces the rest.
+    void SelectFrom(size_t start) { selStart_ = start < text_.size() ? start : text_.size(); }
     void UserEdited(const std::string& text);  // any other edit: paste, delete
 
     // The completion of a typed beginning: the typed text followed by the rest

@@ -22,6 +22,9 @@ struct Bounds {
 
 enum class Align { None, Top, Bottom, Client };
 
+// The mouse pointer over a control.
+enum class CursorShape { Default, Busy, HandPoint };
+
 class TControl {
 public:
     TControl(std::string name, Bounds bounds) : Name(std::move(name)), BoundsRect(bounds) {}
@@ -33,6 +36,7 @@ public:
     Bounds BoundsRect;
     Align Alignment = Align::None;
     int TabOrder = -1;  // -1: takes no keyboard focus of its own
+    CursorShape Cursor = CursorShape::Default;
 
     bool Visible() const { return visible_; }
     void SetVisible(bool visible) {

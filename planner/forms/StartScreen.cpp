@@ -8,6 +8,7 @@ TForm2::TForm2() : TForm("Form2", {0, 0, 462, 321}, "Lastora") {
     Border = BorderStyle::None;
     Image1.Alignment = Align::Client;
     Image1.Center = true;
+    Image1.Cursor = CursorShape::Busy;
     Timer1.SetInterval(2000);
     AddControl(Image1, nullptr);
     AddControl(Timer1, nullptr);

@@ -1,0 +1,23 @@
+#pragma once
+#include "ComboBox.h"
+#include "NativePeer.h"
+
+// An editable drop-down box. A pick from the list and each key typed go
+// through the box's own operations, so its completion works as it does
+// headless; the completed rest shows selected.
+class ComboBoxPeer : public NativePeer {
+public:
+    ComboBoxPeer(FormWindow& form, TComboBox& combo) : NativePeer(form, combo), combo_(combo) {}
+
+    void Create(HWND parent, int id) override;
+    void Refresh() override;
+    void Command(int code) override;
+    bool Focusable() const override { return true; }
+
+    // A character typed into the text part; false leaves it to the system.
+    bool Typed(HWND field, char c);
+
+private:
+    TComboBox& combo_;
+    HWND field_ = nullptr;
+};

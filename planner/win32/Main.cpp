@@ -1,0 +1,50 @@
+// Lastora.exe: the load planner's forms as real windows.
+#include <windows.h>
+
+#include "About.h"
+#include "Dialogs.h"
+#include "FormWindow.h"
+#include "MainForm.h"
+#include "MessageLoop.h"
+#include "NativeDialogs.h"
+#include "SpinEdit.h"
+#include "StartScreen.h"
+#include "WeightS.h"
+#include "WindowClasses.h"
+
+namespace {
+
+char LocaleDecimalSeparator() {
+    char separator[4] = ".";
+    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator);
+    return separator[0];
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    Application.Title = "Lastora";
+    NativeDialogs dialogs;
+    NativeShell shell;
+    NativeModalLoop modal;
+    SetDialogs(&dialogs);
+    SetShell(&shell);
+    Application.Modal = &modal;
+    TSpinEdit::DecimalSeparator = LocaleDecimalSeparator();
+    RegisterWindowClasses();
+
+    // The four windows live, hidden while not shown, until the program ends.
+    Form1 = new TForm1;
+    Form2 = new TForm2;
+    Form3 = new TForm3;
+    Form5 = new TForm5;
+    auto* main = new FormWindow(*Form1, nullptr);
+    main->SetMenu(Form1->MainMenu1);
+    new FormWindow(*Form2, main->Handle());
+    new FormWindow(*Form3, main->Handle());
+    new FormWindow(*Form5, main->Handle());
+
+    RunAction([] { Form1->Show(); });
+    RunMessageLoop();
+    return 0;
+}

@@ -1,0 +1,46 @@
+#include "MessageLoop.h"
+
+#include <windows.h>
+
+#include "FormWindow.h"
+
+namespace {
+
+// The main menu's shortcuts work from anywhere in their window, and the
+// keyboard moves between the controls as in a dialog.
+void Deliver(MSG& msg) {
+    HWND top = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+    if (FormWindow* form = FormWindow::ForHandle(top)) {
+        if (form->Accelerators() && IsWindowEnabled(top) && TranslateAcceleratorA(top, form->Accelerators(), &msg))
+            return;
+        if (IsDialogMessageA(top, &msg)) return;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+}
+
+// False once the system asked the program to quit.
+bool DeliverNext() {
+    MSG msg;
+    if (GetMessageA(&msg, nullptr, 0, 0) <= 0) {
+        PostQuitMessage(0);
+        return false;
+    }
+    Deliver(msg);
+    return true;
+}
+
+}  // namespace
+
+void NativeModalLoop::Run(TForm& form) {
+    FormWindow* window = FormWindow::Of(form);
+    if (window) window->BeginModal();
+    while (form.Visible() && DeliverNext()) {
+    }
+    if (window) window->EndModal();
+}
+
+void RunMessageLoop() {
+    while (!Application.Terminated && DeliverNext()) {
+    }
+}

@@ -1,0 +1,62 @@
+#include "NativeDialogs.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include "Form.h"
+
+namespace {
+
+HHOOK centring = nullptr;
+
+// Message boxes centre on their owner; ours belong in the screen's middle.
+LRESULT CALLBACK CentreBox(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE) {
+        HWND box = reinterpret_cast<HWND>(wParam);
+        RECT rect;
+        GetWindowRect(box, &rect);
+        const int width = rect.right - rect.left;
+        const int height = rect.bottom - rect.top;
+        SetWindowPos(box, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                     (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        UnhookWindowsHookEx(centring);
+        centring = nullptr;
+        return 0;
+    }
+    return CallNextHookEx(centring, code, wParam, lParam);
+}
+
+// Before any window shows, a box is modal to the whole program.
+int Box(const std::string& text, const char* caption, UINT type) {
+    HWND owner = GetActiveWindow();
+    type |= owner ? MB_APPLMODAL : MB_TASKMODAL;
+    centring = SetWindowsHookExA(WH_CBT, CentreBox, nullptr, GetCurrentThreadId());
+    int answer = MessageBoxA(owner, text.c_str(), caption, type);
+    if (centring) UnhookWindowsHookEx(centring);
+    centring = nullptr;
+    return answer;
+}
+
+}  // namespace
+
+void NativeDialogs::ShowMessage(const std::string& text) { Box(text, Application.Title.c_str(), MB_OK); }
+
+Answer NativeDialogs::Confirm(const std::string& question) {
+    switch (Box(question, "Confirm", MB_ICONQUESTION | MB_YESNOCANCEL | MB_DEFBUTTON1)) {
+        case IDYES: return Answer::Yes;
+        case IDNO: return Answer::No;
+        default: return Answer::Cancel;
+    }
+}
+
+void NativeDialogs::ShowError(const std::string& text) {
+    Box(text, Application.Title.c_str(), MB_ICONERROR | MB_OK);
+}
+
+void NativeDialogs::Beep() { MessageBeep(0); }
+
+void NativeShell::Open(const std::string& verb, const std::string& document, const std::string& parameters,
+                       const std::string& directory) {
+    ShellExecuteA(GetActiveWindow(), verb.c_str(), document.c_str(), parameters.empty() ? nullptr : parameters.c_str(),
+                  directory.empty() ? nullptr : directory.c_str(), SW_SHOWNORMAL);
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include "Dialogs.h"
+#include "Shell.h"
+
+// The planner's boxes as system message boxes, centred on the screen and
+// modal to the window that is active.
+class NativeDialogs : public DialogBoxes {
+public:
+    void ShowMessage(const std::string& text) override;
+    Answer Confirm(const std::string& question) override;
+    void ShowError(const std::string& text) override;
+    void Beep() override;
+};
+
+// Documents handed to the system's shell.
+class NativeShell : public ShellService {
+public:
+    void Open(const std::string& verb, const std::string& document, const std::string& parameters,
+              const std::string& directory) override;
+};

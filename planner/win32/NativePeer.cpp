@@ -1,0 +1,42 @@
+#include "NativePeer.h"
+
+#include "FormWindow.h"
+#include "WindowClasses.h"
+
+RECT NativePeer::ContentRect() const {
+    RECT rect{};
+    GetClientRect(hwnd_, &rect);
+    return rect;
+}
+
+HBRUSH NativePeer::Background() const { return GetSysColorBrush(COLOR_BTNFACE); }
+
+void NativePeer::Refresh() {
+    if (!hwnd_) return;
+    const bool shown = (GetWindowLongA(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (shown != control_.Visible()) ShowWindow(hwnd_, control_.Visible() ? SW_SHOWNA : SW_HIDE);
+}
+
+HWND NativePeer::CreateChild(const char* windowClass, const char* text, DWORD style, DWORD exStyle, HWND parent,
+                             int id) {
+    const Bounds& b = control_.BoundsRect;
+    style |= WS_CHILD | WS_CLIPSIBLINGS | (control_.Visible() ? WS_VISIBLE : 0);
+    hwnd_ = CreateWindowExA(exStyle, windowClass, text, style, b.Left, b.Top, b.Width, b.Height, parent,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+    RegisterPeer(hwnd_, this);
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.Font()), FALSE);
+    return hwnd_;
+}
+
+std::string WindowText(HWND hwnd) {
+    int length = GetWindowTextLengthA(hwnd);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowTextA(hwnd, &text[0], length + 1)));
+    return text;
+}
+
+void NativePeer::SetText(const std::string& text) {
+    if (WindowText(hwnd_) != text) SetWindowTextA(hwnd_, text.c_str());
+}
+
+std::string NativePeer::Text() const { return WindowText(hwnd_); }

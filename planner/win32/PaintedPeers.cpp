@@ -1,0 +1,192 @@
+#include "PaintedPeers.h"
+
+#include "FormWindow.h"
+
+namespace {
+
+HBRUSH SilverBrush() {
+    static HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(Color::Silver));
+    return brush;
+}
+
+// The background of the window a control stands in.
+HBRUSH ParentBackground(const NativePeer& peer) {
+    HWND parent = GetParent(peer.Handle());
+    if (NativePeer* box = PeerOf(parent)) return box->Background();
+    return GetSysColorBrush(COLOR_BTNFACE);
+}
+
+int TextHeight(HDC dc) {
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    return metrics.tmHeight;
+}
+
+void FillColor(HDC dc, const RECT& rect, COLORREF color) {
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+}  // namespace
+
+BoxPeer::BoxPeer(FormWindow& form, TPanel& panel) : PaintedPeer(form, panel), bevelWidth_(panel.BevelWidth) {}
+BoxPeer::BoxPeer(FormWindow& form, TGroupBox& box) : PaintedPeer(form, box), caption_(&box.Caption) {}
+
+void BoxPeer::Create(HWND parent, int id) { CreatePainted(parent, id, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT); }
+
+HBRUSH BoxPeer::Background() const { return caption_ ? SilverBrush() : GetSysColorBrush(COLOR_BTNFACE); }
+
+// A panel's children keep clear of its bevel; a group box's of its caption
+// and frame.
+RECT BoxPeer::ContentRect() const {
+    RECT rect{};
+    GetClientRect(hwnd_, &rect);
+    if (caption_) {
+        HDC dc = GetDC(hwnd_);
+        HGDIOBJ old = SelectObject(dc, Form().Font());
+        rect.top += TextHeight(dc);
+        SelectObject(dc, old);
+        ReleaseDC(hwnd_, dc);
+        InflateRect(&rect, -2, -2);
+    } else {
+        InflateRect(&rect, -bevelWidth_, -bevelWidth_);
+    }
+    return rect;
+}
+
+void BoxPeer::Paint(HDC dc, const RECT& client) {
+    FillRect(dc, &client, Background());
+    if (caption_) {
+        const int textHeight = TextHeight(dc);
+        RECT frame = client;
+        frame.top = textHeight / 2 - 1;
+        DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+        SetBkMode(dc, OPAQUE);
+        SetBkColor(dc, static_cast<COLORREF>(Color::Silver));
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        TextOutA(dc, 8, 0, caption_->c_str(), static_cast<int>(caption_->size()));
+        return;
+    }
+    RECT frame = client;
+    for (int i = 0; i < bevelWidth_; ++i) {
+        HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+        HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+        HGDIOBJ old = SelectObject(dc, light);
+        MoveToEx(dc, frame.left, frame.bottom - 1, nullptr);
+        LineTo(dc, frame.left, frame.top);
+        LineTo(dc, frame.right - 1, frame.top);
+        SelectObject(dc, dark);
+        LineTo(dc, frame.right - 1, frame.bottom - 1);
+        LineTo(dc, frame.left - 1, frame.bottom - 1);
+        SelectObject(dc, old);
+        DeleteObject(light);
+        DeleteObject(dark);
+        InflateRect(&frame, -1, -1);
+    }
+}
+
+void GaugePeer::Create(HWND parent, int id) { CreatePainted(parent, id); }
+
+void GaugePeer::Refresh() {
+    PaintedPeer::Refresh();
+    SetText(gauge_.PercentText());
+    Repaint();
+}
+
+void GaugePeer::Paint(HDC dc, const RECT& client) {
+    FrameRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    RECT inner = client;
+    InflateRect(&inner, -1, -1);
+    const int width = inner.right - inner.left;
+    const int height = inner.bottom - inner.top;
+    if (width <= 0 || height <= 0) return;
+    FillColor(dc, inner, static_cast<COLORREF>(gauge_.BackColor));
+    RECT bar = inner;
+    bar.right = inner.left + gauge_.BarWidth(width);
+    FillColor(dc, bar, static_cast<COLORREF>(gauge_.ForeColor));
+
+    // The text in white on black, laid over the bar by exclusive-or.
+    HDC text = CreateCompatibleDC(dc);
+    HBITMAP picture = CreateCompatibleBitmap(dc, width, height);
+    HGDIOBJ oldPicture = SelectObject(text, picture);
+    HGDIOBJ oldFont = SelectObject(text, Form().Font());
+    RECT area{0, 0, width, height};
+    FillRect(text, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    SetBkMode(text, TRANSPARENT);
+    SetTextColor(text, RGB(255, 255, 255));
+    const std::string percent = gauge_.PercentText();
+    DrawTextA(text, percent.c_str(), -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    BitBlt(dc, inner.left, inner.top, width, height, text, 0, 0, SRCINVERT);
+    SelectObject(text, oldFont);
+    SelectObject(text, oldPicture);
+    DeleteObject(picture);
+    DeleteDC(text);
+}
+
+bool GaugePeer::PaintInto(HDC dc, POINT origin) {
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    POINT previous;
+    SetViewportOrgEx(dc, origin.x, origin.y, &previous);
+    Paint(dc, client);
+    SetViewportOrgEx(dc, previous.x, previous.y, nullptr);
+    return true;
+}
+
+PicturePeer::~PicturePeer() {
+    if (bitmap_) DeleteObject(bitmap_);
+}
+
+void PicturePeer::Create(HWND parent, int id) {
+    bitmap_ = static_cast<HBITMAP>(
+        LoadImageA(GetModuleHandleA(nullptr), image_.Picture.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    CreatePainted(parent, id);
+}
+
+// The controls beneath the picture in the same parent, drawn first.
+void PicturePeer::PaintBeneath(HDC dc) {
+    RECT mine;
+    GetWindowRect(hwnd_, &mine);
+    for (NativePeer* sibling : Form().ChildrenOf(Form().Form().ParentOf(image_))) {
+        if (sibling == this) break;  // the rest lie above
+        RECT theirs;
+        GetWindowRect(sibling->Handle(), &theirs);
+        RECT overlap;
+        if (!IntersectRect(&overlap, &mine, &theirs)) continue;
+        sibling->PaintInto(dc, POINT{theirs.left - mine.left, theirs.top - mine.top});
+    }
+}
+
+void PicturePeer::Paint(HDC dc, const RECT& client) {
+    FillRect(dc, &client, ParentBackground(*this));
+    if (image_.Transparent) PaintBeneath(dc);
+    if (!bitmap_) return;
+    BITMAP info{};
+    GetObject(bitmap_, sizeof info, &info);
+    int x = 0, y = 0;
+    if (image_.Center) {
+        x = (client.right - info.bmWidth) / 2;
+        y = (client.bottom - info.bmHeight) / 2;
+    }
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, bitmap_);
+    if (image_.Transparent) {
+        // The see-through colour is that of the bottom-left pixel (black).
+        const COLORREF clear = GetPixel(source, 0, info.bmHeight - 1);
+        TransparentBlt(dc, x, y, info.bmWidth, info.bmHeight, source, 0, 0, info.bmWidth, info.bmHeight, clear);
+    } else {
+        BitBlt(dc, x, y, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
+    }
+    SelectObject(source, old);
+    DeleteDC(source);
+}
+
+void BevelPeer::Paint(HDC dc, const RECT& client) {
+    FillRect(dc, &client, ParentBackground(*this));
+    RECT line = client;
+    UINT side = BF_LEFT;
+    if (bevel_.Shape == BevelShape::TopLine) side = BF_TOP;
+    if (bevel_.Shape == BevelShape::BottomLine) side = BF_BOTTOM;
+    DrawEdge(dc, &line, EDGE_ETCHED, side);
+}

@@ -1,0 +1,162 @@
+#include "SpinEditPeer.h"
+
+#include <commctrl.h>
+
+#include "Dialogs.h"
+#include "FormWindow.h"
+#include "WindowClasses.h"
+
+namespace {
+
+constexpr int kButtonWidth = 15;
+constexpr UINT kFirstRepeatMs = 400;
+constexpr UINT kRepeatMs = 100;
+constexpr UINT_PTR kRepeatTimer = 1;
+
+enum class Half { None, Up, Down };
+
+// The state of one pair of buttons, kept in its window.
+struct SpinButtons {
+    SpinEditPeer* peer;
+    HWND field;
+    Half pressed = Half::None;
+};
+
+Half HalfAt(HWND hwnd, POINT point) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    if (!PtInRect(&client, point)) return Half::None;
+    return point.y < client.bottom / 2 ? Half::Up : Half::Down;
+}
+
+void Stop(HWND hwnd, SpinButtons& buttons) {
+    if (buttons.pressed == Half::None) return;
+    buttons.pressed = Half::None;
+    KillTimer(hwnd, kRepeatTimer);
+    if (GetCapture() == hwnd) ReleaseCapture();
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void PaintButtons(HWND hwnd, const SpinButtons& buttons) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    RECT up{0, 0, client.right, client.bottom / 2};
+    RECT down{0, client.bottom / 2, client.right, client.bottom};
+    DrawFrameControl(dc, &up, DFC_SCROLL, DFCS_SCROLLUP | (buttons.pressed == Half::Up ? DFCS_PUSHED : 0));
+    DrawFrameControl(dc, &down, DFC_SCROLL, DFCS_SCROLLDOWN | (buttons.pressed == Half::Down ? DFCS_PUSHED : 0));
+    EndPaint(hwnd, &ps);
+}
+
+// Holding a button steps once, again after 400 ms, then every 100 ms while
+// the pointer stays on it.
+LRESULT CALLBACK SpinButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* buttons = reinterpret_cast<SpinButtons*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (!buttons) return DefWindowProcA(hwnd, message, wParam, lParam);
+    switch (message) {
+        case WM_PAINT:
+            PaintButtons(hwnd, *buttons);
+            return 0;
+        case WM_LBUTTONDOWN: {
+            POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            buttons->pressed = HalfAt(hwnd, point);
+            if (buttons->pressed == Half::None) return 0;
+            SetCapture(hwnd);
+            if (GetFocus() != buttons->field) SetFocus(buttons->field);
+            InvalidateRect(hwnd, nullptr, FALSE);
+            buttons->peer->Step(buttons->pressed == Half::Up);
+            SetTimer(hwnd, kRepeatTimer, kFirstRepeatMs, nullptr);
+            return 0;
+        }
+        case WM_TIMER: {
+            if (wParam != kRepeatTimer || buttons->pressed == Half::None) return 0;
+            POINT point;
+            GetCursorPos(&point);
+            ScreenToClient(hwnd, &point);
+            if (HalfAt(hwnd, point) == buttons->pressed) buttons->peer->Step(buttons->pressed == Half::Up);
+            SetTimer(hwnd, kRepeatTimer, kRepeatMs, nullptr);
+            return 0;
+        }
+        case WM_LBUTTONUP:
+        case WM_CAPTURECHANGED:
+            Stop(hwnd, *buttons);
+            return 0;
+        case WM_NCDESTROY:
+            SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+            delete buttons;
+            return 0;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+bool FieldMessage(NativePeer& peer, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    auto& spin = static_cast<SpinEditPeer&>(peer);
+    switch (message) {
+        case WM_SETFOCUS:
+            // Entered other than by a mouse click: the whole text is selected.
+            if (!(GetKeyState(VK_LBUTTON) & 0x8000)) SendMessageA(hwnd, EM_SETSEL, 0, -1);
+            return false;
+        case WM_GETDLGCODE: {
+            // Enter comes to the field (which refuses it) rather than to the window.
+            result = DefSubclassProc(hwnd, message, wParam, lParam);
+            const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+            if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && msg->wParam == VK_RETURN)
+                result |= DLGC_WANTMESSAGE;
+            return true;
+        }
+        case WM_CHAR:
+            if (TSpinEdit::IsValidChar(static_cast<char>(wParam))) return false;
+            Dialogs().Beep();
+            result = 0;
+            return true;
+        case WM_KEYDOWN:
+            if (wParam != VK_UP && wParam != VK_DOWN) return false;
+            spin.Step(wParam == VK_UP);
+            result = 0;
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void RegisterSpinButtonClass() {
+    WNDCLASSA buttons{};
+    buttons.lpfnWndProc = SpinButtonProc;
+    buttons.hInstance = GetModuleHandleA(nullptr);
+    buttons.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    buttons.lpszClassName = SpinButtonClass;
+    RegisterClassA(&buttons);
+}
+
+void SpinEditPeer::Create(HWND parent, int id) {
+    CreateChild("EDIT", spin_.Text().c_str(), WS_TABSTOP | ES_AUTOHSCROLL | WS_CLIPCHILDREN, WS_EX_CLIENTEDGE,
+                parent, id);
+    Subclass(hwnd_, *this, FieldMessage);
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    buttons_ = CreateWindowExA(0, SpinButtonClass, "", WS_CHILD | WS_VISIBLE, client.right - kButtonWidth, 0,
+                               kButtonWidth, client.bottom, hwnd_, nullptr, GetModuleHandleA(nullptr), nullptr);
+    SetWindowLongPtrA(buttons_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new SpinButtons{this, hwnd_}));
+    SendMessageA(hwnd_, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, kButtonWidth + 1));
+}
+
+void SpinEditPeer::Refresh() {
+    NativePeer::Refresh();
+    // The typing limit holds for the user only; the program's text is set whole.
+    SendMessageA(hwnd_, EM_LIMITTEXT, static_cast<WPARAM>(spin_.MaxLength), 0);
+    SetText(spin_.Text());
+}
+
+// Our own writes come back as changes too; only a text that differs from the
+// field's is the user's.
+void SpinEditPeer::Command(int code) {
+    if (code != EN_CHANGE) return;
+    std::string text = Text();
+    if (text != spin_.Text()) RunAction([&] { spin_.UserEdited(text); });
+}
+
+void SpinEditPeer::Step(bool up) {
+    RunAction([&] { up ? spin_.StepUp() : spin_.StepDown(); });
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include "NativePeer.h"
+#include "SpinEdit.h"
+
+// A spin field: a system edit field with our pair of up and down buttons at
+// its right end. Typing is filtered by the field's rule, the buttons and the
+// Up and Down keys step it, and the field's text is mirrored both ways.
+class SpinEditPeer : public NativePeer {
+public:
+    SpinEditPeer(FormWindow& form, TSpinEdit& spin) : NativePeer(form, spin), spin_(spin) {}
+
+    void Create(HWND parent, int id) override;
+    void Refresh() override;
+    void Command(int code) override;
+    bool Focusable() const override { return true; }
+
+    void Step(bool up);
+
+private:
+    TSpinEdit& spin_;
+    HWND buttons_ = nullptr;
+};
+
+void RegisterSpinButtonClass();

@@ -1,0 +1,161 @@
+#include "StandardPeers.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "Dialogs.h"
+#include "Fonts.h"
+#include "FormWindow.h"
+#include "WindowClasses.h"
+
+namespace {
+
+bool LabelMessage(NativePeer& peer, HWND, UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
+    if (message == WM_SETCURSOR && peer.Control().Cursor == CursorShape::HandPoint && LOWORD(lParam) == HTCLIENT) {
+        SetCursor(LoadCursor(nullptr, IDC_HAND));
+        result = TRUE;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Labels size themselves to their text.
+void LabelPeer::Create(HWND parent, int id) {
+    FontRequest request;
+    if (!label_.FontName.empty()) request.Face = AvailableFace({label_.FontName.c_str(), "Tahoma", "Arial"});
+    if (label_.FontHeight > 0) request.Height = label_.FontHeight;
+    request.Bold = label_.Style == FontStyle::Bold;
+    request.Underline = label_.IsLink;
+    font_ = GetFont(request);
+    CreateChild("STATIC", label_.Caption().c_str(), SS_LEFT | (label_.IsLink ? SS_NOTIFY : 0), 0, parent, id);
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    Subclass(hwnd_, *this, LabelMessage);
+}
+
+void LabelPeer::Refresh() {
+    NativePeer::Refresh();
+    SetText(label_.Caption());
+    HDC dc = GetDC(hwnd_);
+    HGDIOBJ old = SelectObject(dc, font_);
+    RECT extent{0, 0, 0, 0};
+    DrawTextA(dc, label_.Caption().empty() ? " " : label_.Caption().c_str(), -1, &extent,
+              DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd_, dc);
+    SetWindowPos(hwnd_, nullptr, 0, 0, label_.Caption().empty() ? 0 : extent.right, extent.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void LabelPeer::Command(int code) {
+    if (code == STN_CLICKED) RunAction([this] { label_.Click(); });
+}
+
+HBRUSH LabelPeer::Colors(HDC dc) {
+    SetBkMode(dc, TRANSPARENT);
+    if (label_.RedText) SetTextColor(dc, RGB(255, 0, 0));
+    if (label_.IsLink) SetTextColor(dc, RGB(0, 0, 255));
+    return nullptr;
+}
+
+void EditPeer::Create(HWND parent, int id) {
+    CreateChild("EDIT", edit_.Text().c_str(), WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, parent, id);
+    Subclass(hwnd_, *this, nullptr);
+}
+
+void EditPeer::Refresh() {
+    NativePeer::Refresh();
+    SetText(edit_.Text());
+}
+
+void EditPeer::Command(int code) {
+    if (code != EN_CHANGE) return;
+    std::string text = Text();
+    if (text != edit_.Text()) RunAction([&] { edit_.SetText(text); });
+}
+
+void ButtonPeer::Create(HWND parent, int id) {
+    CreateChild("BUTTON", button_.Caption.c_str(), WS_TABSTOP | BS_PUSHBUTTON, 0, parent, id);
+    Subclass(hwnd_, *this, nullptr);
+}
+
+// A pressed button takes the focus before its click runs, so that a field
+// left behind has finished (clamped) its value first.
+void ButtonPeer::Command(int code) {
+    if (code != BN_CLICKED) return;
+    if (GetFocus() != hwnd_) SetFocus(hwnd_);
+    RunAction([this] {
+        Form().Form().FocusControl(button_);
+        button_.Click();
+    });
+}
+
+void RadioButtonPeer::Create(HWND parent, int id) {
+    CreateChild("BUTTON", radio_.Caption.c_str(), BS_RADIOBUTTON, 0, parent, id);
+    Subclass(hwnd_, *this, nullptr);
+}
+
+// As in a dialog, only the selected button of a group is a tab stop.
+void RadioButtonPeer::Refresh() {
+    NativePeer::Refresh();
+    SendMessageA(hwnd_, BM_SETCHECK, radio_.Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+    LONG style = GetWindowLongA(hwnd_, GWL_STYLE);
+    LONG wanted = radio_.Checked() ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP);
+    if (wanted != style) SetWindowLongA(hwnd_, GWL_STYLE, wanted);
+}
+
+void RadioButtonPeer::Command(int code) {
+    if (code == BN_CLICKED) RunAction([this] { radio_.Click(); });
+}
+
+void ScrollBarPeer::Create(HWND parent, int id) {
+    CreateChild("SCROLLBAR", "", WS_TABSTOP | SBS_HORZ, 0, parent, id);
+    Subclass(hwnd_, *this, nullptr);
+}
+
+void ScrollBarPeer::Refresh() {
+    NativePeer::Refresh();
+    SCROLLINFO now{};
+    now.cbSize = sizeof now;
+    now.fMask = SIF_ALL;
+    GetScrollInfo(hwnd_, SB_CTL, &now);
+    if (now.nMin == bar_.Min() && now.nMax == bar_.Max() && now.nPos == bar_.Position() && now.nPage == 0) return;
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_POS | SIF_PAGE, bar_.Min(), bar_.Max(), 0, bar_.Position(), 0};
+    SetScrollInfo(hwnd_, SB_CTL, &info, TRUE);
+}
+
+void ScrollBarPeer::Scroll(int request) {
+    int64_t position = bar_.Position();
+    switch (request) {
+        case SB_LINELEFT: position -= bar_.SmallChange; break;
+        case SB_LINERIGHT: position += bar_.SmallChange; break;
+        case SB_PAGELEFT: position -= bar_.LargeChange; break;
+        case SB_PAGERIGHT: position += bar_.LargeChange; break;
+        case SB_LEFT: position = bar_.Min(); break;
+        case SB_RIGHT: position = bar_.Max(); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: {
+            SCROLLINFO info{};
+            info.cbSize = sizeof info;
+            info.fMask = SIF_TRACKPOS;
+            GetScrollInfo(hwnd_, SB_CTL, &info);
+            position = info.nTrackPos;
+            break;
+        }
+        default: return;
+    }
+    const int32_t clamped = static_cast<int32_t>(std::clamp<int64_t>(position, bar_.Min(), bar_.Max()));
+    RunAction([&] { bar_.SetPosition(clamped); });
+    Refresh();  // a position the control refused still puts the thumb back
+}
+
+void TimerPeer::Create(HWND, int id) {
+    owner_ = Form().Handle();
+    id_ = static_cast<UINT_PTR>(id);
+}
+
+void TimerPeer::Refresh() {
+    KillTimer(owner_, id_);
+    if (timer_.Enabled() && timer_.Interval() > 0) SetTimer(owner_, id_, timer_.Interval(), nullptr);
+}

@@ -1,0 +1,81 @@
+#pragma once
+#include "NativePeer.h"
+#include "RadioButton.h"
+#include "ScrollBar.h"
+#include "TextControls.h"
+#include "Timer.h"
+
+// Peers over the system's own controls.
+
+class LabelPeer : public NativePeer {
+public:
+    LabelPeer(FormWindow& form, TLabel& label) : NativePeer(form, label), label_(label) {}
+    void Create(HWND parent, int id) override;
+    void Refresh() override;
+    void Command(int code) override;
+    HBRUSH Colors(HDC dc) override;
+
+private:
+    HFONT font_ = nullptr;
+    TLabel& label_;
+};
+
+class EditPeer : public NativePeer {
+public:
+    EditPeer(FormWindow& form, TEdit& edit) : NativePeer(form, edit), edit_(edit) {}
+    void Create(HWND parent, int id) override;
+    void Refresh() override;
+    void Command(int code) override;
+    bool Focusable() const override { return true; }
+
+private:
+    TEdit& edit_;
+};
+
+class ButtonPeer : public NativePeer {
+public:
+    ButtonPeer(FormWindow& form, TButton& button) : NativePeer(form, button), button_(button) {}
+    void Create(HWND parent, int id) override;
+    void Command(int code) override;
+    bool Focusable() const override { return true; }
+
+private:
+    TButton& button_;
+};
+
+class RadioButtonPeer : public NativePeer {
+public:
+    RadioButtonPeer(FormWindow& form, TRadioButton& radio) : NativePeer(form, radio), radio_(radio) {}
+    void Create(HWND parent, int id) override;
+    void Refresh() override;
+    void Command(int code) override;
+    bool Focusable() const override { return true; }
+
+private:
+    TRadioButton& radio_;
+};
+
+class ScrollBarPeer : public NativePeer {
+public:
+    ScrollBarPeer(FormWindow& form, TScrollBar& bar) : NativePeer(form, bar), bar_(bar) {}
+    void Create(HWND parent, int id) override;
+    void Refresh() override;
+    void Scroll(int request) override;
+    bool Focusable() const override { return true; }
+
+private:
+    TScrollBar& bar_;
+};
+
+// A timer has no window: it runs as a system timer of its form's window.
+class TimerPeer : public NativePeer {
+public:
+    TimerPeer(FormWindow& form, TTimer& timer) : NativePeer(form, timer), timer_(timer) {}
+    void Create(HWND parent, int id) override;
+    void Refresh() override;
+
+private:
+    TTimer& timer_;
+    HWND owner_ = nullptr;
+    UINT_PTR id_ = 0;
+};

@@ -1,0 +1,220 @@
+#include "LastoraProcess.h"
+
+#include <vector>
+
+namespace {
+
+constexpr DWORD kPollMs = 100;
+
+std::string ProgramPath() {
+    // The test lives in tests/ next to the program.
+    char own[MAX_PATH];
+    GetModuleFileNameA(nullptr, own, MAX_PATH);
+    std::string path(own);
+    path.erase(path.find_last_of('\\'));
+    path.erase(path.find_last_of('\\'));
+    return path + "\\Lastora.exe";
+}
+
+std::string ClassName(HWND window) {
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+BOOL CALLBACK CollectChild(HWND child, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+    return TRUE;
+}
+
+std::vector<HWND> Children(HWND parent) {
+    std::vector<HWND> children;
+    EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&children));
+    return children;
+}
+
+struct TopLevelSearch {
+    DWORD processId;
+    const std::function<bool(HWND)>* match;
+    HWND found;
+};
+
+BOOL CALLBACK MatchTopLevel(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<TopLevelSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->processId || !IsWindowVisible(window) || !(*search->match)(window)) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+}  // namespace
+
+std::string Text(HWND window) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, LastoraProcess::kTimeoutMs, &length))
+        return "<no answer>";
+    std::string text(length + 1, '\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutA(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(&text[0]), SMTO_ABORTIFHUNG,
+                        LastoraProcess::kTimeoutMs, &copied);
+    text.resize(copied);
+    return text;
+}
+
+LastoraProcess::LastoraProcess(const TestFolder& folder) {
+    std::string command = "\"" + ProgramPath() + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.Path().c_str(), &startup,
+                        &info)) {
+        ADD_FAILURE() << "cannot start " << command << " (error " << GetLastError() << ")";
+        return;
+    }
+    CloseHandle(info.hThread);
+    process_ = info.hProcess;
+    processId_ = info.dwProcessId;
+}
+
+LastoraProcess::~LastoraProcess() {
+    if (!process_) return;
+    if (Running()) {
+        TerminateProcess(process_, 1);
+        WaitForSingleObject(process_, kTimeoutMs);
+    }
+    CloseHandle(process_);
+}
+
+bool LastoraProcess::Running() const { return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+
+::testing::AssertionResult LastoraProcess::WaitForExit() {
+    if (!process_) return ::testing::AssertionFailure() << "the program never started";
+    if (WaitForSingleObject(process_, kTimeoutMs) != WAIT_OBJECT_0)
+        return ::testing::AssertionFailure() << "the program did not end";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult LastoraProcess::WaitFor(const std::string& what,
+                                                   const std::function<bool()>& condition) const {
+    const DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > kTimeoutMs) return ::testing::AssertionFailure() << "timed out waiting for " << what;
+        Sleep(kPollMs);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult LastoraProcess::WaitForText(HWND window, const std::string& expected) const {
+    std::string seen;
+    auto result = WaitFor("the text \"" + expected + "\"", [&] {
+        seen = Text(window);
+        return seen == expected;
+    });
+    if (!result) result << " (the window reads \"" << seen << "\")";
+    return result;
+}
+
+HWND LastoraProcess::FindTopLevel(const std::function<bool(HWND)>& match) const {
+    TopLevelSearch search{processId_, &match, nullptr};
+    EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND LastoraProcess::Form(const std::string& caption) const {
+    return FindTopLevel([&](HWND w) { return ClassName(w) == "LastoraForm" && Text(w) == caption; });
+}
+
+HWND LastoraProcess::WaitForForm(const std::string& caption) const {
+    HWND found = nullptr;
+    EXPECT_TRUE(WaitFor("the window \"" + caption + "\"", [&] { return (found = Form(caption)) != nullptr; }));
+    return found;
+}
+
+HWND LastoraProcess::Control(HWND form, int id) const {
+    for (HWND child : Children(form))
+        if (GetDlgCtrlID(child) == id) return child;
+    ADD_FAILURE() << "no control " << id;
+    return nullptr;
+}
+
+HWND LastoraProcess::Box(const std::string& caption) const {
+    return FindTopLevel([&](HWND w) { return ClassName(w) == "#32770" && Text(w) == caption; });
+}
+
+HWND LastoraProcess::WaitForBox(const std::string& caption) const {
+    HWND found = nullptr;
+    EXPECT_TRUE(WaitFor("a box captioned \"" + caption + "\"", [&] { return (found = Box(caption)) != nullptr; }));
+    return found;
+}
+
+std::string LastoraProcess::BoxText(HWND box) {
+    std::string longest;
+    for (HWND child : Children(box)) {
+        if (ClassName(child) != "Static") continue;
+        std::string text = Text(child);
+        if (text.size() > longest.size()) longest = text;
+    }
+    return longest;
+}
+
+std::string LastoraProcess::ButtonText(HWND box, int button) {
+    HWND item = GetDlgItem(box, button);
+    return item && IsWindowVisible(item) ? Text(item) : "";
+}
+
+::testing::AssertionResult LastoraProcess::Answer(HWND box, int button) const {
+    HWND item = GetDlgItem(box, button);
+    if (!item) return ::testing::AssertionFailure() << "the box has no button " << button;
+    Click(item);
+    return WaitFor("the box to close", [&] { return !IsWindow(box) || !IsWindowVisible(box); });
+}
+
+void LastoraProcess::Click(HWND button) { PostMessageA(button, BM_CLICK, 0, 0); }
+
+void LastoraProcess::ClickAt(HWND window, int x, int y) {
+    PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+void LastoraProcess::TypeInto(HWND field, const std::string& keys) {
+    PostMessageA(field, EM_SETSEL, 0, -1);
+    for (char key : keys) PostMessageA(field, WM_CHAR, static_cast<unsigned char>(key), 1);
+}
+
+void LastoraProcess::Key(HWND window, WORD key) {
+    PostMessageA(window, WM_KEYDOWN, key, 1);
+    PostMessageA(window, WM_KEYUP, key, 0xC0000001);
+}
+
+void LastoraProcess::Paste(HWND field, const std::string& text) {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(field, EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, kTimeoutMs, &ignored);
+    SendMessageTimeoutA(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG,
+                        kTimeoutMs, &ignored);
+}
+
+void LastoraProcess::MenuCommand(HWND form, int id) { PostMessageA(form, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+
+void LastoraProcess::CloseWindow(HWND form) { PostMessageA(form, WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+::testing::AssertionResult LastoraProcess::Shortcut(HWND form, WORD key, bool control) const {
+    SetForegroundWindow(form);
+    auto front = WaitFor("the window in front", [&] { return GetForegroundWindow() == form; });
+    if (!front) return front;
+    std::vector<INPUT> inputs;
+    auto press = [&](WORD vk, bool up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(input);
+    };
+    if (control) press(VK_CONTROL, false);
+    press(key, false);
+    press(key, true);
+    if (control) press(VK_CONTROL, true);
+    if (SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) != inputs.size())
+        return ::testing::AssertionFailure() << "the keys could not be sent";
+    return ::testing::AssertionSuccess();
+}

@@ -1,0 +1,65 @@
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "TestFolder.h"
+
+// One run of the real Lastora.exe in a test folder, driven from outside with
+// window messages and keyboard input, as a user's mouse and keys would. Every
+// wait gives up after two minutes (Wine may run under emulation). A program
+// still running when the object goes is ended.
+class LastoraProcess {
+public:
+    static constexpr DWORD kTimeoutMs = 120000;
+
+    explicit LastoraProcess(const TestFolder& folder);
+    ~LastoraProcess();
+    LastoraProcess(const LastoraProcess&) = delete;
+    LastoraProcess& operator=(const LastoraProcess&) = delete;
+
+    bool Started() const { return process_ != nullptr; }
+    bool Running() const;
+    ::testing::AssertionResult WaitForExit();
+
+    // Waits until `condition` holds; the failure names `what`.
+    ::testing::AssertionResult WaitFor(const std::string& what, const std::function<bool()>& condition) const;
+    ::testing::AssertionResult WaitForText(HWND window, const std::string& expected) const;
+
+    // The program's visible window of our own class with that caption, or nullptr.
+    HWND Form(const std::string& caption) const;
+    HWND WaitForForm(const std::string& caption) const;
+    // A control of a form by its ID (see ControlIds.h).
+    HWND Control(HWND form, int id) const;
+
+    // Message boxes: the program's visible box with that caption, or nullptr.
+    HWND Box(const std::string& caption) const;
+    HWND WaitForBox(const std::string& caption) const;
+    static std::string BoxText(HWND box);
+    static std::string ButtonText(HWND box, int button);
+    // Clicks one of the box's buttons and waits until the box has gone.
+    ::testing::AssertionResult Answer(HWND box, int button) const;
+
+    // Input, queued in the program's order.
+    static void Click(HWND button);
+    static void ClickAt(HWND window, int x, int y);
+    static void TypeInto(HWND field, const std::string& keys);  // replaces the whole text
+    static void Key(HWND window, WORD key);
+    static void Paste(HWND field, const std::string& text);  // over the whole text
+    static void MenuCommand(HWND form, int id);
+    static void CloseWindow(HWND form);  // as the title bar's close button
+    // A key pressed on the real keyboard while `form` is in front.
+    ::testing::AssertionResult Shortcut(HWND form, WORD key, bool control) const;
+
+private:
+    HWND FindTopLevel(const std::function<bool(HWND)>& match) const;
+
+    HANDLE process_ = nullptr;
+    DWORD processId_ = 0;
+};
+
+// A window's text, read across processes.
+std::string Text(HWND window);

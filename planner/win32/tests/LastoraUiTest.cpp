@@ -1,0 +1,302 @@
+// Lastora.exe as the user meets it: each test starts the real program once in
+// a fresh aircraft folder and walks through several steps of its use.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "About.h"
+#include "ControlIds.h"
+#include "LastoraProcess.h"
+#include "MainForm.h"
+#include "TestFolder.h"
+#include "WeightS.h"
+
+namespace {
+
+const char* const kMainCaption = "LASTORA version1.0 [Orvanta]";
+const char* const kSaveQuestion = "Update aircraft configuration file?";
+
+const char* const kAircraft =
+    "[fltsim.0]\r\ntitle=Orvanta Cargo\r\n\r\n"
+    "[WEIGHT_AND_BALANCE]\r\n"
+    "max_gross_weight = 73000\r\n"
+    "empty_weight = 43308\r\n"
+    "Cargo_Capacity = 11442\r\n"
+    "Fuel_Capacity = 18250\r\n"
+    "station_load.0 = 0,0.000000,0.000000,0.000000\r\n\r\n"
+    "; four wing tanks\r\n"
+    "[fuel]\r\n"
+    "LeftMain = 0.000000,-16.666667,0.000000,760,0.000000\r\n"
+    "LeftAux = 0.000000,-29.166667,0.000000,760,0.000000\r\n"
+    "RightMain = 0.000000,16.666667,0.000000,760,0.000000\r\n"
+    "RightAux = 0.000000,29.166667,0.000000,760,0.000000\r\n";
+
+// A short splash keeps the runs quick.
+const char* const kSettings =
+    "[tool_settings]\r\nstart_screen_delay=300\r\n\r\n[settings]\r\nCargo_Weight=5000\r\nFuel_Weight=18250\r\n";
+
+// The forms, built windowless, name the program's controls and commands.
+const TForm1& Design() {
+    static const TForm1 form;
+    return form;
+}
+
+class LastoraUiTest : public ::testing::Test {
+protected:
+    // Starts the program and waits for its main window.
+    void Start() {
+        program_ = std::make_unique<LastoraProcess>(folder_);
+        ASSERT_TRUE(program_->Started());
+        main_ = program_->WaitForForm(kMainCaption);
+        ASSERT_NE(main_, nullptr);
+    }
+
+    HWND Control(const TControl& control) const { return program_->Control(main_, ControlId(Design(), control)); }
+    std::string TextOf(const TControl& control) const { return Text(Control(control)); }
+    ::testing::AssertionResult Reads(const TControl& control, const std::string& expected) const {
+        return program_->WaitForText(Control(control), expected);
+    }
+    void Menu(const char* item) const { LastoraProcess::MenuCommand(main_, MenuCommandId(Design().MainMenu1, item)); }
+
+    // A pick from a preset box's list, announced as the box announces it.
+    void Pick(const TComboBox& box, int item) const {
+        HWND combo = Control(box);
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutA(combo, CB_SETCURSEL, item, 0, SMTO_ABORTIFHUNG, LastoraProcess::kTimeoutMs, &ignored);
+        PostMessageA(GetParent(combo), WM_COMMAND, MAKEWPARAM(ControlId(Design(), box), CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(combo));
+    }
+
+    // Keys typed into a preset box's text, which is selected first.
+    void TypeIntoBox(const TComboBox& box, const std::string& keys) const {
+        LastoraProcess::TypeInto(FindWindowExA(Control(box), nullptr, "Edit", nullptr), keys);
+    }
+
+    // Answers the confirmation box, after checking its question and buttons.
+    void Confirm(const std::string& question, int answer) const {
+        HWND box = program_->WaitForBox("Confirm");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(LastoraProcess::BoxText(box), question);
+        EXPECT_EQ(LastoraProcess::ButtonText(box, IDYES), "&Yes");
+        EXPECT_EQ(LastoraProcess::ButtonText(box, IDNO), "&No");
+        EXPECT_EQ(LastoraProcess::ButtonText(box, IDCANCEL), "Cancel");
+        ASSERT_TRUE(program_->Answer(box, answer));
+    }
+
+    // Waits until the program has ended or asks something; true when it ended.
+    bool EndsWithoutQuestion() const {
+        EXPECT_TRUE(program_->WaitFor("the program to end or ask", [&] {
+            return !program_->Running() || program_->Box("Confirm") != nullptr;
+        }));
+        return !program_->Running();
+    }
+
+    TestFolder folder_;
+    std::unique_ptr<LastoraProcess> program_;
+    HWND main_ = nullptr;
+};
+
+TEST_F(LastoraUiTest, WithoutAircraftFileShowsMessageAndEnds) {
+    folder_.Write("Lastora.cfg", kSettings);
+    const auto before = folder_.Snapshot();
+    program_ = std::make_unique<LastoraProcess>(folder_);
+
+    HWND box = program_->WaitForBox("Lastora");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(LastoraProcess::BoxText(box), "Error: Cant find Aircraft.cfg file !!!");
+    EXPECT_EQ(LastoraProcess::ButtonText(box, IDOK), "OK");
+    EXPECT_EQ(program_->Form(kMainCaption), nullptr) << "the main window must not be usable";
+    ASSERT_TRUE(program_->Answer(box, IDOK));
+
+    ASSERT_TRUE(program_->WaitForExit());
+    EXPECT_EQ(folder_.Snapshot(), before);
+}
+
+TEST_F(LastoraUiTest, OneRequestThroughThePlanner) {
+    folder_.Write("Aircraft.cfg", "[WEIGHT_AND_BALANCE]\r\nFuel_Capacity=18250\r\n");
+    Start();
+    const TForm1& f = Design();
+    EXPECT_TRUE(Reads(f.Label5, "0 lbs = 0 kg"));
+    EXPECT_TRUE(Reads(f.Label6, "18250 lbs = 8276 kg"));
+    EXPECT_TRUE(Reads(f.Gauge2, "100%"));
+
+    LastoraProcess::Click(Control(f.RadioButton2));
+    EXPECT_TRUE(program_->WaitFor("the fuel group", [&] { return IsWindowVisible(Control(f.GroupBox2)) != 0; }));
+    EXPECT_FALSE(IsWindowVisible(Control(f.GroupBox1)));
+
+    Pick(f.ComboBox2, 2);  // "Half Load"
+    ASSERT_TRUE(Reads(f.SpinEdit2, "9125"));
+    EXPECT_EQ(TextOf(f.ComboBox2), "Half Load");
+    EXPECT_EQ(TextOf(f.Gauge2), "50%");
+    EXPECT_EQ(SendMessageA(Control(f.ScrollBar2), SBM_GETPOS, 0, 0), 9125);
+    EXPECT_EQ(TextOf(f.Label6), "9125 lbs = 4138 kg");
+
+    ASSERT_TRUE(program_->Shortcut(main_, 'S', true));
+    Confirm(kSaveQuestion, IDYES);
+    EXPECT_EQ(folder_.Sections("Lastora.cfg"), "settings");
+    EXPECT_EQ(folder_.Profile("Lastora.cfg", "settings", "Cargo_Weight"), "0");
+    EXPECT_EQ(folder_.Profile("Lastora.cfg", "settings", "Fuel_Weight"), "9125");
+    EXPECT_EQ(folder_.Profile("Aircraft.cfg", "WEIGHT_AND_BALANCE", "station_load.0"), "0,0.000000,0.000000,0.000000");
+    EXPECT_EQ(folder_.Profile("Aircraft.cfg", "FUEL", "LEFTMAIN"), "0.000000,-16.666667,0.000000,380,0.000000");
+    EXPECT_EQ(folder_.Profile("Aircraft.cfg", "FUEL", "LEFTAUX"), "0.000000,-29.166667,0.000000,380,0.000000");
+    EXPECT_EQ(folder_.Profile("Aircraft.cfg", "FUEL", "RIGHTMAIN"), "0.000000,16.666667,0.000000,380,0.000000");
+    EXPECT_EQ(folder_.Profile("Aircraft.cfg", "FUEL", "RIGHTAUX"), "0.000000,29.166667,0.000000,380,0.000000");
+
+    const auto saved = folder_.Snapshot();
+    LastoraProcess::CloseWindow(main_);
+    EXPECT_TRUE(EndsWithoutQuestion()) << "nothing changed since the save";
+    EXPECT_EQ(folder_.Snapshot(), saved);
+}
+
+TEST_F(LastoraUiTest, WeightsByTypingSteppingSliderPresetsAndReopen) {
+    folder_.Write("Aircraft.cfg", kAircraft);
+    folder_.Write("Lastora.cfg", kSettings);
+    Start();
+    const TForm1& f = Design();
+    HWND cargo = Control(f.SpinEdit1);
+    ASSERT_TRUE(Reads(f.Label5, "5000 lbs = 2267 kg"));
+
+    // Typed above the capacity: the slider moves to its end and rewrites the field.
+    LastoraProcess::ClickAt(cargo, 4, 4);
+    LastoraProcess::TypeInto(cargo, "99999");
+    EXPECT_TRUE(Reads(f.SpinEdit1, "11442"));
+    EXPECT_TRUE(Reads(f.Label5, "11442 lbs = 5189 kg"));
+    EXPECT_TRUE(Reads(f.Gauge1, "100%"));
+
+    // Keys other than digits and signs are refused; Enter too.
+    LastoraProcess::TypeInto(cargo, "a\r");
+    LastoraProcess::Key(cargo, VK_DOWN);  // queued after them: one step down
+    EXPECT_TRUE(Reads(f.SpinEdit1, "11441"));
+    HWND buttons = FindWindowExA(cargo, nullptr, "LastoraSpinButton", nullptr);
+    ASSERT_NE(buttons, nullptr);
+    RECT area;
+    GetClientRect(buttons, &area);
+    LastoraProcess::ClickAt(buttons, area.right / 2, area.bottom / 4);  // up, to the capacity
+    EXPECT_TRUE(Reads(f.SpinEdit1, "11442"));
+    LastoraProcess::ClickAt(buttons, area.right / 2, area.bottom / 4);  // and no further
+    LastoraProcess::ClickAt(buttons, area.right / 2, area.bottom * 3 / 4);
+    EXPECT_TRUE(Reads(f.SpinEdit1, "11441"));
+    LastoraProcess::Key(cargo, VK_UP);
+    EXPECT_TRUE(Reads(f.SpinEdit1, "11442"));
+
+    // Pasted over the capacity while the slider stands at its end: kept as
+    // typed until the Update button takes the focus and the field clamps.
+    LastoraProcess::Paste(cargo, "20000");
+    EXPECT_TRUE(Reads(f.Label5, "20000 lbs = 9070 kg"));
+    EXPECT_EQ(TextOf(f.SpinEdit1), "20000");
+    const auto unsaved = folder_.Snapshot();
+    LastoraProcess::Click(Control(f.Button1));
+    Confirm(kSaveQuestion, IDNO);
+    EXPECT_EQ(TextOf(f.SpinEdit1), "11442");
+    EXPECT_EQ(folder_.Snapshot(), unsaved);
+
+    // A preset completed from a typed capital: "E" gives "Empty Load".
+    TypeIntoBox(f.ComboBox1, "E");
+    EXPECT_TRUE(Reads(f.SpinEdit1, "0"));
+    EXPECT_EQ(TextOf(f.ComboBox1), "Empty Load");
+    EXPECT_TRUE(Reads(f.Label5, "0 lbs = 0 kg"));
+
+    // The fuel group by its menu command, then a preset and the slider's arrow key.
+    Menu("LoadFuel1");
+    EXPECT_TRUE(program_->WaitFor("the fuel group", [&] { return IsWindowVisible(Control(f.GroupBox2)) != 0; }));
+    EXPECT_EQ(SendMessageA(Control(f.RadioButton2), BM_GETCHECK, 0, 0), BST_CHECKED);
+    TypeIntoBox(f.ComboBox2, "H");
+    EXPECT_TRUE(Reads(f.SpinEdit2, "9125"));
+    LastoraProcess::Key(Control(f.ScrollBar2), VK_LEFT);
+    EXPECT_TRUE(Reads(f.SpinEdit2, "9124"));
+    EXPECT_TRUE(Reads(f.Label6, "9124 lbs = 4137 kg"));
+
+    // Reopen brings back the weights last saved and clears the changes.
+    ASSERT_TRUE(program_->Shortcut(main_, 'R', true));
+    Confirm("Reload aircraft data?", IDYES);
+    EXPECT_TRUE(Reads(f.SpinEdit1, "5000"));
+    EXPECT_TRUE(Reads(f.SpinEdit2, "18250"));
+    EXPECT_TRUE(Reads(f.Label6, "18250 lbs = 8276 kg"));
+
+    // A change, then closing answered Yes: saved, and the program ends.
+    Pick(f.ComboBox2, 3);  // "Empty Load"
+    EXPECT_TRUE(Reads(f.SpinEdit2, "0"));
+    LastoraProcess::CloseWindow(main_);
+    Confirm(kSaveQuestion, IDYES);
+    ASSERT_TRUE(program_->WaitForExit());
+    EXPECT_EQ(folder_.Profile("Lastora.cfg", "settings", "Cargo_Weight"), "5000");
+    EXPECT_EQ(folder_.Profile("Lastora.cfg", "settings", "Fuel_Weight"), "0");
+    EXPECT_EQ(folder_.Profile("Aircraft.cfg", "FUEL", "LEFTMAIN"), "0.000000,-16.666667,0.000000,0,0.000000");
+    EXPECT_EQ(folder_.Profile("Aircraft.cfg", "WEIGHT_AND_BALANCE", "station_load.0"),
+              "5000,0.000000,0.000000,0.000000");
+}
+
+TEST_F(LastoraUiTest, WriteProtectedAircraftFileKeepsTheChangeUnsaved) {
+    folder_.Write("Aircraft.cfg", kAircraft);
+    folder_.Write("Lastora.cfg", kSettings);
+    folder_.SetReadOnly("Aircraft.cfg", true);
+    Start();
+    const TForm1& f = Design();
+    Pick(f.ComboBox1, 2);  // "Half Load"
+    ASSERT_TRUE(Reads(f.SpinEdit1, "5721"));
+
+    auto failsToWrite = [&] {
+        HWND error = program_->WaitForBox("Lastora");
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(LastoraProcess::BoxText(error), "Unable to write to .\\Aircraft.cfg.");
+        ASSERT_TRUE(program_->Answer(error, IDOK));
+    };
+    ASSERT_TRUE(program_->Shortcut(main_, 'S', true));
+    Confirm(kSaveQuestion, IDYES);
+    failsToWrite();
+    EXPECT_EQ(folder_.Read("Aircraft.cfg"), kAircraft);
+    EXPECT_EQ(folder_.Profile("Lastora.cfg", "settings", "Cargo_Weight"), "5721") << "written before the failure";
+
+    // Closing asks again; a failed save keeps the window open.
+    LastoraProcess::CloseWindow(main_);
+    Confirm(kSaveQuestion, IDYES);
+    failsToWrite();
+    EXPECT_TRUE(program_->Running());
+    EXPECT_NE(program_->Form(kMainCaption), nullptr);
+
+    // Answered No, the program ends without writing.
+    const auto before = folder_.Snapshot();
+    Menu("ExitBeenden1");
+    Confirm(kSaveQuestion, IDNO);
+    ASSERT_TRUE(program_->WaitForExit());
+    EXPECT_EQ(folder_.Snapshot(), before);
+}
+
+TEST_F(LastoraUiTest, DialogsAreModalAndCancelledCloseEndsWithoutSaving) {
+    folder_.Write("Aircraft.cfg", kAircraft);
+    folder_.Write("Lastora.cfg", kSettings);
+    const auto before = folder_.Snapshot();
+    Start();
+    const TForm1& f = Design();
+
+    // The weight settings dialog holds what the files gave, and blocks the main window.
+    static const TForm5 weights;
+    Menu("WeightSettings1");
+    HWND dialog = program_->WaitForForm("LASTORA weight settings:");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(main_));
+    EXPECT_EQ(Text(program_->Control(dialog, ControlId(weights, weights.SpinEdit1))), "43308");
+    EXPECT_EQ(Text(program_->Control(dialog, ControlId(weights, weights.Label6))), "lbs = 19640 kg");
+    EXPECT_EQ(Text(program_->Control(dialog, ControlId(weights, weights.SpinEdit4))), "11442");
+    LastoraProcess::Click(program_->Control(dialog, ControlId(weights, weights.Button2)));
+    EXPECT_TRUE(program_->WaitFor("the dialog to close", [&] { return !IsWindowVisible(dialog); }));
+    EXPECT_TRUE(program_->WaitFor("the main window to take input", [&] { return IsWindowEnabled(main_) != 0; }));
+
+    static const TForm3 about;
+    Menu("About1");
+    HWND box = program_->WaitForForm("About LASTORA:");
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(main_));
+    LastoraProcess::Click(program_->Control(box, ControlId(about, about.Button1)));
+    EXPECT_TRUE(program_->WaitFor("the about box to close", [&] { return !IsWindowVisible(box); }));
+
+    // A change, then closing answered Cancel: the program ends all the same.
+    Pick(f.ComboBox1, 1);  // "Full Load"
+    ASSERT_TRUE(Reads(f.SpinEdit1, "11442"));
+    LastoraProcess::CloseWindow(main_);
+    Confirm(kSaveQuestion, IDCANCEL);
+    ASSERT_TRUE(program_->WaitForExit());
+    EXPECT_EQ(folder_.Snapshot(), before);
+}
+
+}  // namespace
