@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -24,23 +25,11 @@ constexpr int kRounds = 5;
 constexpr const char* kSettingsText =
     "[tool_settings]\r\nstart_screen_delay=3000\r\n\r\n[settings]\r\nCargo_Weight=0\r\nFuel_Weight=18250\r\n";
 
-struct Timing {
+struct Contender {
+    std::unique_ptr<PlanFiles> plan;
     double readPlanMicros = 0;
     double savePlanMicros = 0;
 };
-
-// The best of several rounds, per call: the least disturbed by the rest of the machine.
-double BestMicrosPerCall(int calls, const std::function<void(int)>& call) {
-    int perRound = std::max(1, calls / kRounds);
-    double best = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        Clock::time_point start = Clock::now();
-        for (int i = 0; i < perRound; ++i) call(round * perRound + i);
-        double micros = std::chrono::duration<double, std::micro>(Clock::now() - start).count() / perRound;
-        if (round == 0 || micros < best) best = micros;
-    }
-    return best;
-}
 
 void ResetFiles(const fs::path& aircraftSource) {
     fs::copy_file(aircraftSource, "Aircraft.cfg", fs::copy_options::overwrite_existing);
@@ -49,33 +38,50 @@ void ResetFiles(const fs::path& aircraftSource) {
     std::ofstream("Lastora.cfg", std::ios::binary | std::ios::trunc) << kSettingsText;
 }
 
-bool Measure(PlanFiles& plan, const fs::path& aircraftSource, int readPlans, int savePlans, Timing& timing) {
-    ResetFiles(aircraftSource);
-    PlanValues sink;
-    plan.Read();  // warm caches, as the program's own start-up would
-    timing.readPlanMicros = BestMicrosPerCall(readPlans, [&](int) { sink = plan.Read(); });
-    if (sink.splashDelay != 3000 || sink.fuelWeight != 18250) {
-        std::fprintf(stderr, "%s read wrong values\n", plan.Name());
-        return false;
+// Each contender's best round, per call. The contenders take turns round by
+// round, so that a busy moment of the machine hits them alike.
+void TimeInTurns(std::vector<Contender>& contenders, int calls, double Contender::*result,
+                 const std::function<void(Contender&, int)>& call) {
+    int perRound = std::max(1, calls / kRounds);
+    for (int round = 0; round < kRounds; ++round) {
+        for (Contender& c : contenders) {
+            Clock::time_point start = Clock::now();
+            for (int i = 0; i < perRound; ++i) call(c, round * perRound + i);
+            double micros = std::chrono::duration<double, std::micro>(Clock::now() - start).count() / perRound;
+            if (round == 0 || micros < c.*result) c.*result = micros;
+        }
     }
-
-    int lastCall = 0;
-    timing.savePlanMicros = BestMicrosPerCall(savePlans, [&](int call) {
-        plan.Save(call, 20000 + call);
-        lastCall = call;
-    });
-    PlanValues saved = MakeProfileFilePlan()->Read();
-    if (saved.cargoWeight != lastCall || saved.fuelWeight != 20000 + lastCall) {
-        std::fprintf(stderr, "%s saved values that do not read back\n", plan.Name());
-        return false;
-    }
-    return true;
 }
 
-void Print(const char* name, const Timing& t) {
-    std::printf("%-26s ReadPlan %9.1f us (%8.2f us per read)   SavePlan %9.1f us (%8.1f us per write)\n", name,
-                t.readPlanMicros, t.readPlanMicros / PlanFiles::kReadsPerPlan, t.savePlanMicros,
-                t.savePlanMicros / PlanFiles::kWritesPerPlan);
+bool ReadsBack(PlanFiles& plan, int32_t cargoWeight, int32_t fuelWeight) {
+    plan.Save(cargoWeight, fuelWeight);
+    PlanValues v = MakeProfileFilePlan()->Read();
+    return v.cargoWeight == cargoWeight && v.fuelWeight == fuelWeight;
+}
+
+bool Measure(std::vector<Contender>& contenders, int readPlans, int savePlans) {
+    bool ok = true;
+    for (Contender& c : contenders) c.plan->Read();  // warm caches, as the program's own start-up would
+    TimeInTurns(contenders, readPlans, &Contender::readPlanMicros, [&](Contender& c, int) {
+        PlanValues v = c.plan->Read();
+        if (v.splashDelay != 3000 || v.fuelWeight != 18250 || v.cargoCapacity != 11442) ok = false;
+    });
+    TimeInTurns(contenders, savePlans, &Contender::savePlanMicros,
+                [&](Contender& c, int call) { c.plan->Save(call, 20000 + call); });
+    for (Contender& c : contenders) {
+        if (!ReadsBack(*c.plan, 1234, 5678)) {
+            std::fprintf(stderr, "%s: saved values do not read back\n", c.plan->Name());
+            ok = false;
+        }
+    }
+    if (!ok) std::fprintf(stderr, "wrong values read\n");
+    return ok;
+}
+
+void Print(const Contender& c) {
+    std::printf("%-26s ReadPlan %9.1f us (%8.2f us per read)   SavePlan %9.1f us (%8.1f us per write)\n",
+                c.plan->Name(), c.readPlanMicros, c.readPlanMicros / PlanFiles::kReadsPerPlan, c.savePlanMicros,
+                c.savePlanMicros / PlanFiles::kWritesPerPlan);
 }
 
 void PrintRatio(const char* what, double ours, double theirs, double target) {
@@ -104,17 +110,15 @@ int main(int argc, char** argv) {
                 aircraftSource.filename().string().c_str(), static_cast<unsigned long long>(fs::file_size(aircraftSource)),
                 folder.string().c_str(), readPlans, savePlans);
 
-    bool ok = true;
-    Timing ours;
-    Timing theirs;
-    ok = Measure(*MakeProfileFilePlan(), aircraftSource, readPlans, savePlans, ours) && ok;
-    Print("ProfileFile", ours);
-    std::unique_ptr<PlanFiles> windows = MakeWindowsProfilePlan();
-    if (windows) {
-        ok = Measure(*windows, aircraftSource, readPlans, savePlans, theirs) && ok;
-        Print(windows->Name(), theirs);
-        PrintRatio("Reads ", ours.readPlanMicros, theirs.readPlanMicros, 0.10);
-        PrintRatio("Writes", ours.savePlanMicros, theirs.savePlanMicros, 1.00);
+    std::vector<Contender> contenders;
+    contenders.push_back({MakeProfileFilePlan()});
+    if (std::unique_ptr<PlanFiles> windows = MakeWindowsProfilePlan()) contenders.push_back({std::move(windows)});
+    ResetFiles(aircraftSource);
+    bool ok = Measure(contenders, readPlans, savePlans);
+    for (const Contender& c : contenders) Print(c);
+    if (contenders.size() == 2) {
+        PrintRatio("Reads ", contenders[0].readPlanMicros, contenders[1].readPlanMicros, 0.10);
+        PrintRatio("Writes", contenders[0].savePlanMicros, contenders[1].savePlanMicros, 1.00);
     }
 
     fs::current_path(home);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -7,11 +8,31 @@
 // backslashes as '/'.
 namespace atomic_file {
 
-enum class ReadResult { Read, Missing, Failed };
+enum class Status { Ok, Missing, Failed };
 
-// Reads the whole file into `contents`. Missing means there is no such file
-// (or folder); Failed means it exists but could not be read.
-ReadResult ReadAll(const std::string& path, std::string& contents);
+// What tells one version of a file from another without reading it: a write by
+// anyone changes the write time or the size, and a replacement changes the
+// identity where the system has one (the inode; Windows gives 0).
+struct FileStamp {
+    uint64_t device = 0;
+    uint64_t identity = 0;
+    uint64_t size = 0;
+    int64_t writeTime = 0;
+
+    bool operator==(const FileStamp& other) const {
+        return device == other.device && identity == other.identity && size == other.size &&
+               writeTime == other.writeTime;
+    }
+    bool operator!=(const FileStamp& other) const { return !(*this == other); }
+};
+
+// The file's stamp as it is now. Missing means there is no such file (or
+// folder); Failed that it exists but cannot be looked at.
+Status StampOf(const std::string& path, FileStamp& stamp);
+
+// Reads the whole file into `contents`, with the stamp it had before the read
+// (so that a change during the read shows as a changed stamp later).
+Status ReadAll(const std::string& path, std::string& contents, FileStamp& stamp);
 
 // Replaces the file's contents, or creates the file: writes a temporary file
 // beside it and renames it over the original, so a reader sees either the old
@@ -19,7 +40,7 @@ ReadResult ReadAll(const std::string& path, std::string& contents);
 // permissions and, for a symbolic link, writes through to its target. Fails,
 // leaving everything as it was, for a write-protected file (no write
 // permission bit, or the read-only attribute) or a folder that cannot be
-// written.
-bool ReplaceAll(const std::string& path, std::string_view contents);
+// written. `written` receives the new file's stamp.
+bool ReplaceAll(const std::string& path, std::string_view contents, FileStamp& written);
 
 }  // namespace atomic_file

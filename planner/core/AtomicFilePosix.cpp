@@ -63,6 +63,17 @@ bool WriteFully(int fd, std::string_view contents) {
     return true;
 }
 
+Status MissingOrFailed() { return (errno == ENOENT || errno == ENOTDIR) ? Status::Missing : Status::Failed; }
+
+FileStamp StampFrom(const struct stat& info) {
+    FileStamp stamp;
+    stamp.device = static_cast<uint64_t>(info.st_dev);
+    stamp.identity = static_cast<uint64_t>(info.st_ino);
+    stamp.size = static_cast<uint64_t>(info.st_size);
+    stamp.writeTime = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return stamp;
+}
+
 int CreateTemporary(const std::string& target, mode_t mode, std::string& tempPath) {
     std::string stem = FolderOf(target) + "/." + NameOf(target) + ".tmp" + std::to_string(getpid()) + "-";
     for (int attempt = 0; attempt < kMaxTempAttempts; ++attempt) {
@@ -75,15 +86,24 @@ int CreateTemporary(const std::string& target, mode_t mode, std::string& tempPat
 
 }  // namespace
 
-ReadResult ReadAll(const std::string& path, std::string& contents) {
+Status StampOf(const std::string& path, FileStamp& stamp) {
+    struct stat info;
+    if (stat(OsPath(path).c_str(), &info) != 0) return MissingOrFailed();
+    if (!S_ISREG(info.st_mode)) return Status::Failed;
+    stamp = StampFrom(info);
+    return Status::Ok;
+}
+
+Status ReadAll(const std::string& path, std::string& contents, FileStamp& stamp) {
     contents.clear();
     int fd = open(OsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Missing : ReadResult::Failed;
+    if (fd < 0) return MissingOrFailed();
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
-        return ReadResult::Failed;
+        return Status::Failed;
     }
+    stamp = StampFrom(info);
     // One byte more than the size, so that the loop sees the end at once.
     contents.resize(static_cast<size_t>(info.st_size) + 1);
     size_t filled = 0;
@@ -94,13 +114,13 @@ ReadResult ReadAll(const std::string& path, std::string& contents) {
         if (got <= 0) {
             close(fd);
             contents.resize(filled);
-            return got == 0 ? ReadResult::Read : ReadResult::Failed;
+            return got == 0 ? Status::Ok : Status::Failed;
         }
         filled += static_cast<size_t>(got);
     }
 }
 
-bool ReplaceAll(const std::string& path, std::string_view contents) {
+bool ReplaceAll(const std::string& path, std::string_view contents, FileStamp& written) {
     std::string target = OsPath(path);
     if (!ResolveLinks(target)) return false;
 
@@ -123,7 +143,11 @@ bool ReplaceAll(const std::string& path, std::string_view contents) {
         }
         ok = fchmod(fd, original.st_mode & 07777) == 0;
     }
-    ok = ok && WriteFully(fd, contents) && fsync(fd) == 0;
+    // Flushed before the rename, so that a crash cannot leave the new name on
+    // data that never reached the disk. The rename keeps inode and write time.
+    struct stat info;
+    ok = ok && WriteFully(fd, contents) && fsync(fd) == 0 && fstat(fd, &info) == 0;
+    if (ok) written = StampFrom(info);
     ok = (close(fd) == 0) && ok;
     ok = ok && rename(tempPath.c_str(), target.c_str()) == 0;
     if (!ok) unlink(tempPath.c_str());

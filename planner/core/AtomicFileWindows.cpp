@@ -11,6 +11,21 @@ constexpr int kMaxTempAttempts = 100;
 // gets here and the rest are the file system's own.
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
 
+Status MissingOrFailed() {
+    DWORD error = GetLastError();
+    return (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) ? Status::Missing : Status::Failed;
+}
+
+// Size and write time only: the file index needs an open handle, and the
+// creation time moves with file name tunnelling when a file is replaced.
+FileStamp StampFrom(uint64_t size, const FILETIME& writeTime) {
+    FileStamp stamp;
+    stamp.size = size;
+    stamp.writeTime = static_cast<int64_t>((static_cast<uint64_t>(writeTime.dwHighDateTime) << 32) |
+                                           writeTime.dwLowDateTime);
+    return stamp;
+}
+
 bool WriteFully(HANDLE file, std::string_view contents) {
     while (!contents.empty()) {
         DWORD written = 0;
@@ -32,34 +47,41 @@ HANDLE CreateTemporary(const std::string& path, DWORD attributes, std::string& t
 
 }  // namespace
 
-ReadResult ReadAll(const std::string& path, std::string& contents) {
+Status StampOf(const std::string& path, FileStamp& stamp) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return MissingOrFailed();
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Status::Failed;
+    stamp = StampFrom((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow, data.ftLastWriteTime);
+    return Status::Ok;
+}
+
+Status ReadAll(const std::string& path, std::string& contents, FileStamp& stamp) {
     contents.clear();
+    // Stamped by name before opening: cheaper than asking the handle, and a
+    // change during the read then shows as a changed stamp.
+    Status status = StampOf(path, stamp);
+    if (status != Status::Ok) return status;
     // Sharing delete lets another writer rename its replacement over the file meanwhile.
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        DWORD error = GetLastError();
-        return (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) ? ReadResult::Missing
-                                                                                 : ReadResult::Failed;
-    }
-    LARGE_INTEGER size;
-    bool ok = GetFileSizeEx(file, &size) != 0;
+    if (file == INVALID_HANDLE_VALUE) return MissingOrFailed();
     // One byte more than the size, so that the loop sees the end at once.
-    if (ok) contents.resize(static_cast<size_t>(size.QuadPart) + 1);
+    contents.resize(static_cast<size_t>(stamp.size) + 1);
     size_t filled = 0;
-    while (ok) {
+    bool ok = true;
+    for (;;) {
         if (filled == contents.size()) contents.resize(contents.size() * 2);
         DWORD got = 0;
         ok = ReadFile(file, &contents[filled], static_cast<DWORD>(contents.size() - filled), &got, nullptr) != 0;
-        if (ok && got == 0) break;
+        if (!ok || got == 0) break;
         filled += got;
     }
     CloseHandle(file);
     contents.resize(filled);
-    return ok ? ReadResult::Read : ReadResult::Failed;
+    return ok ? Status::Ok : Status::Failed;
 }
 
-bool ReplaceAll(const std::string& path, std::string_view contents) {
+bool ReplaceAll(const std::string& path, std::string_view contents, FileStamp& written) {
     DWORD attributes = GetFileAttributesA(path.c_str());
     bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
@@ -69,7 +91,12 @@ bool ReplaceAll(const std::string& path, std::string_view contents) {
     std::string tempPath;
     HANDLE file = CreateTemporary(path, kept ? kept : FILE_ATTRIBUTE_NORMAL, tempPath);
     if (file == INVALID_HANDLE_VALUE) return false;
-    bool ok = WriteFully(file, contents) && FlushFileBuffers(file);
+    // No FlushFileBuffers: it costs more than a whole write through the
+    // system's profile functions. The rename still means that no reader ever
+    // sees a truncated or half-written file.
+    FILETIME writeTime;
+    bool ok = WriteFully(file, contents) && GetFileTime(file, nullptr, nullptr, &writeTime);
+    if (ok) written = StampFrom(contents.size(), writeTime);
     ok = CloseHandle(file) && ok;
     ok = ok && MoveFileExA(tempPath.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
     if (!ok) DeleteFileA(tempPath.c_str());

@@ -45,12 +45,10 @@ struct Line {
 };
 
 // Splits a text into lines ending at LF, CRLF or a lone CR. Remembering the
-// next CR and LF keeps the scan to one memchr per line ending, which matters
-// for large files with many lines.
+// next CR and LF keeps the scan to one memchr per line ending.
 class LineScanner {
 public:
-    explicit LineScanner(std::string_view text) : text_(text) {
-        if (text_.substr(0, kByteOrderMark.size()) == kByteOrderMark) pos_ = kByteOrderMark.size();
+    LineScanner(std::string_view text, size_t start) : text_(text), pos_(start) {
         nextLf_ = FindFromHere('\n');
         nextCr_ = FindFromHere('\r');
     }
@@ -85,40 +83,91 @@ private:
     size_t nextCr_ = 0;
 };
 
+size_t TextStart(std::string_view text) {
+    return text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
+}
+
+size_t EndOfLine(std::string_view text, size_t from) {
+    while (from < text.size() && text[from] != '\n' && text[from] != '\r') ++from;
+    return from;
+}
+
+Line LineAt(std::string_view text, size_t begin, size_t end) {
+    size_t next = end;
+    if (next < text.size()) next += (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') ? 2 : 1;
+    return Line{begin, end, next};
+}
+
+// The start of the line holding `at`, when only blanks stand before it there.
+size_t LineStartBefore(std::string_view text, size_t textStart, size_t at) {
+    while (at > textStart && IsBlank(text[at - 1])) --at;
+    return (at == textStart || text[at - 1] == '\n' || text[at - 1] == '\r') ? at : kNone;
+}
+
+// The header line of the first section so named. Only a '[' can start a
+// header, so the search jumps from one '[' to the next instead of walking
+// every line: most of a large file is never looked at line by line.
+std::optional<Line> FindHeader(std::string_view text, size_t textStart, std::string_view section) {
+    size_t from = textStart;
+    size_t bracket;
+    while ((bracket = FindChar(text, '[', from, text.size())) != kNone) {
+        size_t end = EndOfLine(text, bracket);
+        size_t begin = LineStartBefore(text, textStart, bracket);
+        if (begin != kNone) {
+            size_t close = FindChar(text, ']', bracket + 1, end);
+            if (close != kNone && SameName(TrimBlanks(text.substr(bracket + 1, close - bracket - 1)), section)) {
+                return LineAt(text, begin, end);
+            }
+        }
+        from = end;
+    }
+    return std::nullopt;
+}
+
+std::optional<Line> LastLine(std::string_view text, size_t textStart) {
+    if (text.size() == textStart) return std::nullopt;
+    size_t end = text.size();
+    if (text[end - 1] == '\n') {
+        --end;
+        if (end > textStart && text[end - 1] == '\r') --end;
+    } else if (text[end - 1] == '\r') {
+        --end;
+    }
+    size_t begin = end;
+    while (begin > textStart && text[begin - 1] != '\n' && text[begin - 1] != '\r') --begin;
+    return LineAt(text, begin, end);
+}
+
+bool IsHeaderLine(std::string_view text, size_t start, const Line& line) {
+    return text[start] == '[' && FindChar(text, ']', start + 1, line.end) != kNone;
+}
+
 // Where a key stands in a text, or where it would go.
 struct Location {
     bool sectionFound = false;
-    Line anchor;  // the section's header or its last key line so far
+    Line anchor;  // the section's header or its last key line
     bool keyFound = false;
     Line keyLine;
     size_t valueBegin = 0;  // just after the '='
-    bool hasLines = false;
-    Line lastLine;  // the text's last line, when the section was not found
+    std::optional<Line> lastLine;  // the text's last line, when the section is missing
 };
 
 Location Locate(std::string_view text, std::string_view section, std::string_view key) {
     Location found;
-    LineScanner lines(text);
+    size_t textStart = TextStart(text);
+    std::optional<Line> header = FindHeader(text, textStart, section);
+    if (!header) {
+        found.lastLine = LastLine(text, textStart);
+        return found;
+    }
+    found.sectionFound = true;
+    found.anchor = *header;
+    LineScanner lines(text, header->next);
     Line line;
-    bool inSection = false;
     while (lines.Next(line)) {
-        found.hasLines = true;
-        found.lastLine = line;
         size_t start = SkipBlanks(text, line.begin, line.end);
         if (start == line.end || text[start] == ';') continue;
-        if (text[start] == '[') {
-            size_t close = FindChar(text, ']', start + 1, line.end);
-            if (close != kNone) {
-                if (inSection) return found;  // only the first such section counts
-                if (SameName(TrimBlanks(text.substr(start + 1, close - start - 1)), section)) {
-                    inSection = true;
-                    found.sectionFound = true;
-                    found.anchor = line;
-                }
-                continue;
-            }
-        }
-        if (!inSection) continue;
+        if (IsHeaderLine(text, start, line)) break;  // only the first such section counts
         size_t equals = FindChar(text, '=', start, line.end);
         if (equals == kNone) continue;
         found.anchor = line;
@@ -126,7 +175,7 @@ Location Locate(std::string_view text, std::string_view section, std::string_vie
             found.keyFound = true;
             found.keyLine = line;
             found.valueBegin = equals + 1;
-            return found;
+            break;
         }
     }
     return found;
@@ -196,11 +245,12 @@ std::string WithValue(std::string_view text, std::string_view section, std::stri
         insert += KeyLine(key, value, ending);
         return Spliced(text, anchor.next, anchor.next, insert);
     }
-    std::string_view ending = found.hasLines ? EndingAfter(text, found.lastLine) : kNewFileEnding;
+    const std::optional<Line>& last = found.lastLine;
+    std::string_view ending = last ? EndingAfter(text, *last) : kNewFileEnding;
     std::string out(text);
-    if (found.hasLines) {
-        if (!found.lastLine.HasEnding()) out += ending;
-        if (!IsBlankLine(text, found.lastLine)) out += ending;  // a blank line between sections
+    if (last) {
+        if (!last->HasEnding()) out += ending;
+        if (!IsBlankLine(text, *last)) out += ending;  // a blank line between sections
     }
     out.append("[").append(section).append("]").append(ending);
     out += KeyLine(key, value, ending);

@@ -1,24 +1,34 @@
 #include "ProfileFile.h"
 
-#include "AtomicFile.h"
 #include "IniText.h"
 #include "NumberRule.h"
 #include "PlannerError.h"
 
+using atomic_file::Status;
+
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {}
 
-const std::string& ProfileFile::Text() const {
-    if (!text_) {
-        std::string contents;
-        // A file that is missing or cannot be read reads as empty.
-        if (atomic_file::ReadAll(path_, contents) != atomic_file::ReadResult::Read) contents.clear();
-        text_ = std::move(contents);
-    }
-    return *text_;
+bool ProfileFile::SnapshotIsCurrent() const {
+    if (!snapshot_) return false;
+    atomic_file::FileStamp now;
+    Status status = atomic_file::StampOf(path_, now);
+    return status == snapshot_->status && (status == Status::Missing || now == snapshot_->stamp);
+}
+
+const std::string* ProfileFile::CurrentText() const {
+    if (SnapshotIsCurrent()) return &snapshot_->text;
+    snapshot_.reset();
+    Snapshot fresh;
+    fresh.status = atomic_file::ReadAll(path_, fresh.text, fresh.stamp);
+    if (fresh.status == Status::Failed) return nullptr;
+    if (fresh.status == Status::Missing) fresh.text.clear();
+    snapshot_ = std::move(fresh);
+    return &snapshot_->text;
 }
 
 std::string ProfileFile::ReadString(const std::string& section, const std::string& key) const {
-    std::optional<std::string_view> raw = ini::FindRawValue(Text(), section, key);
+    const std::string* text = CurrentText();  // an unreadable file reads as empty
+    std::optional<std::string_view> raw = text ? ini::FindRawValue(*text, section, key) : std::nullopt;
     return raw ? std::string(ini::CleanValue(*raw)) : std::string();
 }
 
@@ -27,15 +37,16 @@ int32_t ProfileFile::ReadInteger(const std::string& section, const std::string& 
 }
 
 void ProfileFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-    text_.reset();
-    std::string current;
     // A file that exists but cannot be read must not be replaced by one key.
-    if (atomic_file::ReadAll(path_, current) == atomic_file::ReadResult::Failed) {
+    const std::string* text = CurrentText();
+    if (!text) throw PlannerError("Unable to write to " + path_);
+    Snapshot written;
+    written.text = ini::WithValue(*text, section, key, value);
+    if (!atomic_file::ReplaceAll(path_, written.text, written.stamp)) {
         throw PlannerError("Unable to write to " + path_);
     }
-    std::string updated = ini::WithValue(current, section, key, value);
-    if (!atomic_file::ReplaceAll(path_, updated)) throw PlannerError("Unable to write to " + path_);
-    text_ = std::move(updated);
+    written.status = Status::Ok;
+    snapshot_ = std::move(written);
 }
 
 void ProfileFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "AtomicFile.h"
+
 // An INI file named by a path, behaving as a Windows private profile file:
 // sections and keys match without regard to case, the first of duplicates
 // counts, values are trimmed of blanks and one pair of enclosing quotes, and
@@ -12,9 +14,10 @@
 // as it was. The file is replaced atomically, so it is never left half written.
 // A failed write throws PlannerError "Unable to write to <path as given>".
 //
-// One object reads the file once and keeps the text, updated by its own
-// writes; each object is meant to live for one procedure, as a file handle
-// would. A write always starts from the file as it is on disk.
+// An object keeps the text it last read or wrote and uses it again while the
+// file's stamp (size, write time, identity) shows it unchanged, so a procedure's
+// reads cost one read of the file and every read or write still sees the file
+// as it is now.
 class ProfileFile {
 public:
     explicit ProfileFile(std::string path);
@@ -29,8 +32,16 @@ public:
     void WriteInteger(const std::string& section, const std::string& key, int32_t value);
 
 private:
-    const std::string& Text() const;
+    struct Snapshot {
+        std::string text;
+        atomic_file::Status status = atomic_file::Status::Missing;  // Ok or Missing
+        atomic_file::FileStamp stamp;
+    };
+
+    // The file's text as it is now; nothing when the file cannot be read.
+    const std::string* CurrentText() const;
+    bool SnapshotIsCurrent() const;
 
     std::string path_;
-    mutable std::optional<std::string> text_;
+    mutable std::optional<Snapshot> snapshot_;
 };

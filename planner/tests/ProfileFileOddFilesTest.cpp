@@ -26,6 +26,7 @@ std::vector<OddCase> OddCases() {
         {"no final newline, section missing", "[a]\nx=1", "", "[a]\nx=1\n\n[s]\nk=NEW\n"},
         {"CR only", "[a]\rk=0\r[s]\rk=1\r", "1", "[a]\rk=0\r[s]\rk=NEW\r"},
         {"CR only, key missing", "[s]\rx=1\r", "", "[s]\rx=1\rk=NEW\r"},
+        {"CR only, section missing", "[a]\rx=1\r\r", "", "[a]\rx=1\r\r[s]\rk=NEW\r"},
         {"mixed endings stay per line", "[s]\r\nk=1\ny=2\r", "1", "[s]\r\nk=NEW\ny=2\r"},
         {"added line takes its neighbour's ending", "[s]\r\nx=1\ny=2\r\n\n", "", "[s]\r\nx=1\ny=2\r\nk=NEW\r\n\n"},
         {"CR before CRLF is two endings", "[s]\r\r\nk=1\r\n", "1", "[s]\r\r\nk=NEW\r\n"},

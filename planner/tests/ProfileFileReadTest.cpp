@@ -39,6 +39,7 @@ const ReadCase kReadCases[] = {
     {"blanks before header", " \t[s]\nk=1\n", "s", "k", "1"},
     {"name ends at first ']'", "[s]x]\nk=1\n", "s", "k", "1"},
     {"'[' without ']' is no header", "[s]\n[broken\nk=1\n", "s", "k", "1"},
+    {"'[' inside a line is no header", "[a]\nk=[s]\n;[s]\n[s]\nk=1\n", "s", "k", "1"},
     {"first of duplicate keys", "[s]\nk=1\nK=2\n", "s", "k", "1"},
     {"first of duplicate sections", "[s]\nk=1\n[S]\nk=2\n", "s", "k", "1"},
     {"only the first section counts", "[s]\nx=1\n[s]\nk=2\n", "s", "k", ""},

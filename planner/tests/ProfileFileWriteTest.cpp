@@ -2,6 +2,8 @@
 
 #include "ProfileFile.h"
 
+#include <fcntl.h>
+
 namespace profile_test {
 namespace {
 
@@ -66,12 +68,35 @@ TEST_F(ProfileFileWriteTest, AWriteIsVisibleToLaterReads) {
     EXPECT_EQ(writer.ReadString("s", "k"), "2") << "the writer's own read";
     EXPECT_EQ(ProfileFile(".\\x.cfg").ReadString("s", "k"), "2") << "a new object's read";
 
-    // A write starts from the file as it is now, not as the writer last saw it.
+    // Reads and writes see the file as it is now, not as the object last saw it.
     ProfileFile(".\\x.cfg").WriteString("s", "other", "3");
+    EXPECT_EQ(writer.ReadString("s", "other"), "3") << "another object's write";
+    ProfileFile(".\\x.cfg").WriteString("s", "other", "5");
     writer.WriteString("s", "k", "4");
     ProfileFile reader(".\\x.cfg");
-    EXPECT_EQ(reader.ReadString("s", "other"), "3");
+    EXPECT_EQ(reader.ReadString("s", "other"), "5");
     EXPECT_EQ(reader.ReadString("s", "k"), "4");
+}
+
+TEST_F(ProfileFileWriteTest, AReplacementWithinOneClockTickIsSeen) {
+    WriteBytes(At("x.cfg"), "[s]\nk=1\n");
+    ProfileFile reader(".\\x.cfg");
+    EXPECT_EQ(reader.ReadString("s", "k"), "1");
+    struct stat before {};
+    stat(At("x.cfg").c_str(), &before);
+
+    // Same size and, as the file system's coarse clock allows, the same write time.
+    ProfileFile(".\\x.cfg").WriteString("s", "k", "2");
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, "x.cfg", times, 0), 0);
+    EXPECT_EQ(reader.ReadString("s", "k"), "2");
+}
+
+TEST_F(ProfileFileWriteTest, AFileCreatedMeanwhileIsSeen) {
+    ProfileFile reader(".\\Lastora.cfg");
+    EXPECT_EQ(reader.ReadInteger("settings", "Fuel_Weight", 18250), 18250);
+    ProfileFile(".\\Lastora.cfg").WriteInteger("settings", "Fuel_Weight", 9125);
+    EXPECT_EQ(reader.ReadInteger("settings", "Fuel_Weight", 18250), 9125);
 }
 
 TEST_F(ProfileFileWriteTest, FollowsBackslashesIntoSubfolders) {
