@@ -22,6 +22,15 @@ source "$root/tools/wine/env.sh"
 "$root/tools/wine/prepare.sh" || [ -f "$WINEPREFIX/system.reg" ]
 source "$root/tools/wine/env.sh"
 
+# The windows are drawn in MS Sans Serif: Wine's own font files, put where
+# this Wine looks for them (it does not find them in its data folder).
+mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+for font in /usr/share/wine/fonts/sserife*.fon /usr/share/wine/fonts/tahoma*.ttf; do
+  if [ -e "$font" ] && [ ! -e "$WINEPREFIX/drive_c/windows/Fonts/${font##*/}" ]; then
+    cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
+  fi
+done
+
 folder="$build/run/orvanta"
 if [ ! -d "$folder" ]; then
   mkdir -p "$(dirname "$folder")"

@@ -28,6 +28,15 @@ source "$root/tools/wine/env.sh"
 "$root/tools/wine/prepare.sh" >/dev/null || [ -f "$WINEPREFIX/system.reg" ]
 source "$root/tools/wine/env.sh"
 
+# The windows are drawn in MS Sans Serif: Wine's own font files, put where
+# this Wine looks for them (it does not find them in its data folder).
+mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+for font in /usr/share/wine/fonts/sserife*.fon /usr/share/wine/fonts/tahoma*.ttf; do
+  if [ -e "$font" ] && [ ! -e "$WINEPREFIX/drive_c/windows/Fonts/${font##*/}" ]; then
+    cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
+  fi
+done
+
 folder="$(mktemp -d)"
 cp -r "$root/sample/orvanta/." "$folder/"
 (cd "$folder" && exec "$root/tools/wine/run.sh" "$exe") &

@@ -95,11 +95,11 @@ bool LastoraProcess::Running() const { return process_ && WaitForSingleObject(pr
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult LastoraProcess::WaitFor(const std::string& what,
-                                                   const std::function<bool()>& condition) const {
+::testing::AssertionResult LastoraProcess::WaitFor(const std::string& what, const std::function<bool()>& condition,
+                                                   DWORD timeoutMs) const {
     const DWORD start = GetTickCount();
     while (!condition()) {
-        if (GetTickCount() - start > kTimeoutMs) return ::testing::AssertionFailure() << "timed out waiting for " << what;
+        if (GetTickCount() - start > timeoutMs) return ::testing::AssertionFailure() << "timed out waiting for " << what;
         Sleep(kPollMs);
     }
     return ::testing::AssertionSuccess();
@@ -125,9 +125,10 @@ HWND LastoraProcess::Form(const std::string& caption) const {
     return FindTopLevel([&](HWND w) { return ClassName(w) == "LastoraForm" && Text(w) == caption; });
 }
 
-HWND LastoraProcess::WaitForForm(const std::string& caption) const {
+HWND LastoraProcess::WaitForForm(const std::string& caption, DWORD timeoutMs) const {
     HWND found = nullptr;
-    EXPECT_TRUE(WaitFor("the window \"" + caption + "\"", [&] { return (found = Form(caption)) != nullptr; }));
+    EXPECT_TRUE(
+        WaitFor("the window \"" + caption + "\"", [&] { return (found = Form(caption)) != nullptr; }, timeoutMs));
     return found;
 }
 
@@ -142,9 +143,10 @@ HWND LastoraProcess::Box(const std::string& caption) const {
     return FindTopLevel([&](HWND w) { return ClassName(w) == "#32770" && Text(w) == caption; });
 }
 
-HWND LastoraProcess::WaitForBox(const std::string& caption) const {
+HWND LastoraProcess::WaitForBox(const std::string& caption, DWORD timeoutMs) const {
     HWND found = nullptr;
-    EXPECT_TRUE(WaitFor("a box captioned \"" + caption + "\"", [&] { return (found = Box(caption)) != nullptr; }));
+    EXPECT_TRUE(WaitFor(
+        "a box captioned \"" + caption + "\"", [&] { return (found = Box(caption)) != nullptr; }, timeoutMs));
     return found;
 }
 

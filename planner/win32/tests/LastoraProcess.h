@@ -10,11 +10,13 @@
 
 // One run of the real Lastora.exe in a test folder, driven from outside with
 // window messages and keyboard input, as a user's mouse and keys would. Every
-// wait gives up after two minutes (Wine may run under emulation). A program
-// still running when the object goes is ended.
+// wait gives up after five minutes, for where Wine runs under emulation on a
+// busy machine (a program start alone may take minutes). A program still
+// running when the object goes is ended.
 class LastoraProcess {
 public:
-    static constexpr DWORD kTimeoutMs = 120000;
+    static constexpr DWORD kTimeoutMs = 300000;
+    static constexpr DWORD kStartTimeoutMs = 900000;  // until the first window shows
 
     explicit LastoraProcess(const TestFolder& folder);
     ~LastoraProcess();
@@ -26,18 +28,19 @@ public:
     ::testing::AssertionResult WaitForExit();
 
     // Waits until `condition` holds; the failure names `what`.
-    ::testing::AssertionResult WaitFor(const std::string& what, const std::function<bool()>& condition) const;
+    ::testing::AssertionResult WaitFor(const std::string& what, const std::function<bool()>& condition,
+                                       DWORD timeoutMs = kTimeoutMs) const;
     ::testing::AssertionResult WaitForText(HWND window, const std::string& expected) const;
 
     // The program's visible window of our own class with that caption, or nullptr.
     HWND Form(const std::string& caption) const;
-    HWND WaitForForm(const std::string& caption) const;
+    HWND WaitForForm(const std::string& caption, DWORD timeoutMs = kTimeoutMs) const;
     // A control of a form by its ID (see ControlIds.h).
     HWND Control(HWND form, int id) const;
 
     // Message boxes: the program's visible box with that caption, or nullptr.
     HWND Box(const std::string& caption) const;
-    HWND WaitForBox(const std::string& caption) const;
+    HWND WaitForBox(const std::string& caption, DWORD timeoutMs = kTimeoutMs) const;
     static std::string BoxText(HWND box);
     static std::string ButtonText(HWND box, int button);
     // Clicks one of the box's buttons and waits until the box has gone.

@@ -2,6 +2,8 @@
 // a fresh aircraft folder and walks through several steps of its use.
 #include <windows.h>
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include "About.h"
@@ -12,6 +14,10 @@
 #include "WeightS.h"
 
 namespace {
+
+// Wine hands the output to a file fully buffered; a run that hangs or is
+// ended should still show how far it came.
+const bool kUnbufferedOutput = setvbuf(stdout, nullptr, _IONBF, 0) == 0;
 
 const char* const kMainCaption = "LASTORA version1.0 [Orvanta]";
 const char* const kSaveQuestion = "Update aircraft configuration file?";
@@ -47,7 +53,7 @@ protected:
     void Start() {
         program_ = std::make_unique<LastoraProcess>(folder_);
         ASSERT_TRUE(program_->Started());
-        main_ = program_->WaitForForm(kMainCaption);
+        main_ = program_->WaitForForm(kMainCaption, LastoraProcess::kStartTimeoutMs);
         ASSERT_NE(main_, nullptr);
     }
 
@@ -101,7 +107,7 @@ TEST_F(LastoraUiTest, WithoutAircraftFileShowsMessageAndEnds) {
     const auto before = folder_.Snapshot();
     program_ = std::make_unique<LastoraProcess>(folder_);
 
-    HWND box = program_->WaitForBox("Lastora");
+    HWND box = program_->WaitForBox("Lastora", LastoraProcess::kStartTimeoutMs);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(LastoraProcess::BoxText(box), "Error: Cant find Aircraft.cfg file !!!");
     EXPECT_EQ(LastoraProcess::ButtonText(box, IDOK), "OK");
