@@ -44,45 +44,6 @@ struct Line {
     bool HasEnding() const { return next > end; }
 };
 
-// Splits a text into lines ending at LF, CRLF or a lone CR. Remembering the
-// next CR and LF keeps the scan to one memchr per line ending.
-class LineScanner {
-public:
-    LineScanner(std::string_view text, size_t start) : text_(text), pos_(start) {
-        nextLf_ = FindFromHere('\n');
-        nextCr_ = FindFromHere('\r');
-    }
-
-    bool Next(Line& line) {
-        if (pos_ >= text_.size()) return false;
-        if (nextLf_ < pos_) nextLf_ = FindFromHere('\n');
-        if (nextCr_ < pos_) nextCr_ = FindFromHere('\r');
-        size_t end = nextLf_ < nextCr_ ? nextLf_ : nextCr_;
-        line.begin = pos_;
-        line.end = end;
-        if (end == text_.size()) {
-            line.next = end;
-        } else if (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n') {
-            line.next = end + 2;
-        } else {
-            line.next = end + 1;
-        }
-        pos_ = line.next;
-        return true;
-    }
-
-private:
-    size_t FindFromHere(char c) const {
-        size_t hit = FindChar(text_, c, pos_, text_.size());
-        return hit == kNone ? text_.size() : hit;
-    }
-
-    std::string_view text_;
-    size_t pos_ = 0;
-    size_t nextLf_ = 0;
-    size_t nextCr_ = 0;
-};
-
 size_t TextStart(std::string_view text) {
     return text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
 }
@@ -162,9 +123,10 @@ Location Locate(std::string_view text, std::string_view section, std::string_vie
     }
     found.sectionFound = true;
     found.anchor = *header;
-    LineScanner lines(text, header->next);
-    Line line;
-    while (lines.Next(line)) {
+    // Within the section, line by line; a line ends at LF, CRLF or a lone CR.
+    for (size_t pos = header->next; pos < text.size();) {
+        Line line = LineAt(text, pos, EndOfLine(text, pos));
+        pos = line.next;
         size_t start = SkipBlanks(text, line.begin, line.end);
         if (start == line.end || text[start] == ';') continue;
         if (IsHeaderLine(text, start, line)) break;  // only the first such section counts
