@@ -89,6 +89,13 @@ protected:
         ASSERT_TRUE(program_->Answer(box, answer));
     }
 
+    // Waits until the program's writes after an answer have reached a key.
+    ::testing::AssertionResult SavedWhen(const std::string& file, const std::string& section, const std::string& key,
+                                         const std::string& value) const {
+        return program_->WaitFor(file + " " + key + "=" + value,
+                                 [&] { return folder_.Profile(file, section, key) == value; });
+    }
+
     // Waits until the program has ended or asks something; true when it ended.
     bool EndsWithoutQuestion() const {
         EXPECT_TRUE(program_->WaitFor("the program to end or ask", [&] {
@@ -139,6 +146,7 @@ TEST_F(LastoraUiTest, OneRequestThroughThePlanner) {
 
     ASSERT_TRUE(program_->Shortcut(main_, 'S', true));
     Confirm(kSaveQuestion, IDYES);
+    ASSERT_TRUE(SavedWhen("Aircraft.cfg", "FUEL", "RIGHTAUX", "0.000000,29.166667,0.000000,380,0.000000"));
     EXPECT_EQ(folder_.Sections("Lastora.cfg"), "settings");
     EXPECT_EQ(folder_.Profile("Lastora.cfg", "settings", "Cargo_Weight"), "0");
     EXPECT_EQ(folder_.Profile("Lastora.cfg", "settings", "Fuel_Weight"), "9125");
@@ -146,7 +154,6 @@ TEST_F(LastoraUiTest, OneRequestThroughThePlanner) {
     EXPECT_EQ(folder_.Profile("Aircraft.cfg", "FUEL", "LEFTMAIN"), "0.000000,-16.666667,0.000000,380,0.000000");
     EXPECT_EQ(folder_.Profile("Aircraft.cfg", "FUEL", "LEFTAUX"), "0.000000,-29.166667,0.000000,380,0.000000");
     EXPECT_EQ(folder_.Profile("Aircraft.cfg", "FUEL", "RIGHTMAIN"), "0.000000,16.666667,0.000000,380,0.000000");
-    EXPECT_EQ(folder_.Profile("Aircraft.cfg", "FUEL", "RIGHTAUX"), "0.000000,29.166667,0.000000,380,0.000000");
 
     const auto saved = folder_.Snapshot();
     LastoraProcess::CloseWindow(main_);

@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <sstream>
-#include <vector>
 
 namespace {
 
@@ -18,6 +17,14 @@ void ForEachFile(const std::string& folder, Each each) {
     } while (FindNextFileA(search, &found));
     FindClose(search);
 }
+
+std::string Trim(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+bool SameName(const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) == 0; }
 
 }  // namespace
 
@@ -62,22 +69,33 @@ std::map<std::string, std::string> TestFolder::Snapshot() const {
     return files;
 }
 
+// The test reads the files itself rather than through Wine's profile
+// functions, which can race with the program's file replacement.
 std::string TestFolder::Profile(const std::string& file, const std::string& section, const std::string& key) const {
-    char value[512] = "";
-    GetPrivateProfileStringA(section.c_str(), key.c_str(), "", value, sizeof value, FilePath(file).c_str());
-    return value;
+    std::istringstream lines(Read(file));
+    std::string line;
+    bool inSection = false;
+    while (std::getline(lines, line)) {
+        line = Trim(line);
+        if (!line.empty() && line.front() == '[') {
+            inSection = line.back() == ']' && SameName(line.substr(1, line.size() - 2), section);
+            continue;
+        }
+        const size_t equals = line.find('=');
+        if (inSection && equals != std::string::npos && SameName(Trim(line.substr(0, equals)), key))
+            return Trim(line.substr(equals + 1));
+    }
+    return "";
 }
 
 std::string TestFolder::Sections(const std::string& file) const {
-    std::vector<char> names(4096, '\0');
-    DWORD length = GetPrivateProfileSectionNamesA(names.data(), static_cast<DWORD>(names.size()), FilePath(file).c_str());
-    std::string list;
-    for (DWORD i = 0; i < length;) {
-        std::string name(&names[i]);
-        if (name.empty()) break;
+    std::istringstream lines(Read(file));
+    std::string line, list;
+    while (std::getline(lines, line)) {
+        line = Trim(line);
+        if (line.size() < 2 || line.front() != '[' || line.back() != ']') continue;
         if (!list.empty()) list += ",";
-        list += name;
-        i += static_cast<DWORD>(name.size()) + 1;
+        list += line.substr(1, line.size() - 2);
     }
     return list;
 }

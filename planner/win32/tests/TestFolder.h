@@ -21,9 +21,10 @@ public:
     // Every file's name and contents.
     std::map<std::string, std::string> Snapshot() const;
 
-    // A value as the system's profile functions read it ("" when missing).
+    // A key's value as a profile reader sees it: names without regard to
+    // case, blanks around the value dropped; "" when missing.
     std::string Profile(const std::string& file, const std::string& section, const std::string& key) const;
-    // The file's section names, in order.
+    // The file's section names, in order, separated by commas.
     std::string Sections(const std::string& file) const;
 
 private:
