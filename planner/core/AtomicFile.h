@@ -36,7 +36,10 @@ Status ReadAll(const std::string& path, std::string& contents, FileStamp& stamp)
 
 // Replaces the file's contents, or creates the file: writes a temporary file
 // beside it and renames it over the original, so a reader sees either the old
-// or the new contents and a crash leaves no truncated file. Keeps the file's
+// or the new contents and a failure or crash midway leaves no truncated file.
+// POSIX also flushes the data before the rename, against power loss; Windows
+// does not, as flushing costs more than a whole write through the system's
+// profile functions, which ours must not be slower than. Keeps the file's
 // permissions and, for a symbolic link, writes through to its target. Fails,
 // leaving everything as it was, for a write-protected file (no write
 // permission bit, or the read-only attribute) or a folder that cannot be

@@ -91,9 +91,8 @@ bool ReplaceAll(const std::string& path, std::string_view contents, FileStamp& w
     std::string tempPath;
     HANDLE file = CreateTemporary(path, kept ? kept : FILE_ATTRIBUTE_NORMAL, tempPath);
     if (file == INVALID_HANDLE_VALUE) return false;
-    // No FlushFileBuffers: it costs more than a whole write through the
-    // system's profile functions. The rename still means that no reader ever
-    // sees a truncated or half-written file.
+    // No FlushFileBuffers (see the header): the rename alone already keeps
+    // readers from ever seeing a truncated or half-written file.
     FILETIME writeTime;
     bool ok = WriteFully(file, contents) && GetFileTime(file, nullptr, nullptr, &writeTime);
     if (ok) written = StampFrom(contents.size(), writeTime);
