@@ -25,11 +25,14 @@ const char kUsage[] =
 
 namespace {
 
+// Decimal, or hexadecimal after 0x; a leading zero does not make it octal.
 bool parse_integer(const std::string& text, long long& value) {
   if (text.empty() || text.find_first_of(" \t") != std::string::npos) return false;
+  const std::size_t digits = text[0] == '-' || text[0] == '+' ? 1 : 0;
+  const bool hex = text.compare(digits, 2, "0x") == 0 || text.compare(digits, 2, "0X") == 0;
   char* end = nullptr;
   errno = 0;
-  value = std::strtoll(text.c_str(), &end, 0);
+  value = std::strtoll(text.c_str(), &end, hex ? 16 : 10);
   return errno == 0 && *end == '\0';
 }
 
@@ -66,10 +69,9 @@ Click parse_click(const std::string& text) {
 }
 
 std::uint32_t parse_colour(const std::string& text) {
-  char* end = nullptr;
-  const unsigned long colour = std::strtoul(text.c_str(), &end, 16);
-  if (text.size() != 6 || *end != '\0') throw UsageError("--panel takes a colour as RRGGBB, not '" + text + "'");
-  return static_cast<std::uint32_t>(colour);
+  if (text.size() != 6 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+    throw UsageError("--panel takes a colour as RRGGBB, not '" + text + "'");
+  return static_cast<std::uint32_t>(std::stoul(text, nullptr, 16));
 }
 
 std::string cursor_name(std::int32_t cursor) {

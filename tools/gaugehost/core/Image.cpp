@@ -1,6 +1,5 @@
 #include "Image.h"
 
-#include <cstring>
 #include <fstream>
 
 #include "HostError.h"

@@ -26,7 +26,10 @@ std::string SimValue::describe() const {
     double value;
     std::memcpy(&value, words.data(), sizeof value);
     out.precision(17);
-    out << value << " (double)";
+    out << value;
+    const std::string text = out.str();
+    if (text.find_first_of(".eEn") == std::string::npos) out << ".0";  // 1.0, not 1, for a double
+    out << " (double)";
   }
   return out.str();
 }

@@ -15,11 +15,11 @@ namespace gaugehost {
 // by gauges as a 32-bit integer (the first word) or as a 64-bit float.
 struct SimValue {
   std::array<panel::Word, 2> words{};
+  bool is_integer = true;  // as given by the user; gauges see the words only
 
   static SimValue integer(std::int32_t value);
   static SimValue number(double value);
-  std::string describe() const;  // "1 (integer)", "1 (double)", or the raw words
-  bool is_integer = true;
+  std::string describe() const;  // "1 (integer)" or "1.5 (double)"
 };
 
 struct KeyEvent {

@@ -40,7 +40,7 @@ TEST(CommandLine, WholeNumbersAreIntegersAndOtherNumbersDoubles) {
   const Case cases[] = {
       {"1", {1, 0}, true},          {"0", {0, 0}, true},
       {"-1", {0xFFFFFFFF, 0}, true}, {"0x10", {16, 0}, true},
-      {"4294967295", {0xFFFFFFFF, 0}, true},
+      {"4294967295", {0xFFFFFFFF, 0}, true}, {"010", {10, 0}, true},
       {"1.0", words_of(1.0), false}, {"-0.0", words_of(-0.0), false},
       {"2e3", words_of(2000.0), false},
   };
@@ -101,12 +101,13 @@ TEST(CommandLine, ModulesThatCannotRunAreNamedWithTheReason) {
 TEST(CommandLine, RendersAndClicksTheGauge) {
   const std::string module = beside_test_program("vandrel.gau");
   const std::string picture = gaugehost_test::temporary_file("gaugehost-picture.bmp", "");
-  const HostRun result = run({module, "--var", "307=1", "--out", picture, "--scale", "2", "--click", "60,15", "--click",
+  const HostRun result = run({module, "--var", "307=1", "--var", "12=-0.0", "--out", picture, "--scale", "2", "--click", "60,15", "--click",
                           "39,10", "--click", "10,10,right", "--click", "10,10"});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out,
             "variable 307 = 1 (integer)\n"
+            "variable 12 = -0.0 (double)\n"
             "gauge vandrel from " + module + ", header version 610\n"
             "frames: 1, picture 79 x 24\n"
             "picture written to " + picture + "\n"
