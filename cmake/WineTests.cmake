@@ -4,6 +4,16 @@ set(WINE_PREFIX_DIR ${CMAKE_BINARY_DIR}/wineprefix)
 set(WINE_RUN ${CMAKE_SOURCE_DIR}/tools/wine/run.sh)
 set(WINE_TEST_ENV "WINEPREFIX=${WINE_PREFIX_DIR}" "ORV_STATE_DIR=${CMAKE_BINARY_DIR}")
 
+# Under qemu emulation each Wine program start takes minutes; tools/test.sh
+# turns these tests off there unless ORV_WINE_TESTS=1 asks for them.
+option(ORV_WINE_TESTS "Run the Windows programs' tests under Wine" ON)
+if(NOT ORV_WINE_TESTS)
+  message(STATUS "Wine tests are off (ORV_WINE_TESTS=OFF)")
+  function(add_wine_test)
+  endfunction()
+  return()
+endif()
+
 add_test(NAME wine.setup COMMAND ${CMAKE_SOURCE_DIR}/tools/wine/prepare.sh)
 add_test(NAME wine.cleanup COMMAND ${CMAKE_SOURCE_DIR}/tools/wine/stop.sh)
 set_tests_properties(wine.setup PROPERTIES FIXTURES_SETUP wine TIMEOUT 3000 ENVIRONMENT "${WINE_TEST_ENV}")
