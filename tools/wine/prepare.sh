@@ -46,6 +46,8 @@ fi
 
 # Each new Wine session starts its services first, which is slow under
 # emulation: keep one server for the whole run and pay that once, here.
-wineserver -p
+# Quiet, and not fatal when a server for this prefix already runs: the
+# lasting server must not hold the caller's output open.
+wineserver -p >/dev/null 2>&1 || true
 wine cmd.exe /c exit 0 >/dev/null 2>&1 || true
 echo "Wine prefix $WINEPREFIX ready on display $DISPLAY"
