@@ -46,6 +46,11 @@ fi
 
 # Each new Wine session starts its services first, which is slow under
 # emulation: keep one server for the whole run and pay that once, here.
+# Wine's lasting processes inherit every open descriptor; close those of our
+# caller (CTest's pipes) so that they cannot keep the caller waiting.
+for fd in $(ls /proc/$$/fd); do
+  if [ "$fd" -gt 2 ]; then eval "exec $fd>&-" 2>/dev/null || true; fi
+done
 # Quiet, and not fatal when a server for this prefix already runs: the
 # lasting server must not hold the caller's output open.
 wineserver -p >/dev/null 2>&1 || true
