@@ -2,7 +2,12 @@
 enable_language(RC)
 set(CMAKE_EXE_LINKER_FLAGS "${CMAKE_EXE_LINKER_FLAGS} -static -static-libgcc -static-libstdc++")
 
-# GoogleTest built from Debian's sources for the Windows test programs.
-set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# GoogleTest from Debian's sources for the Windows test programs. Its own
+# build needs std::mutex, which the win32-thread MinGW lacks: this target gets
+# a Notification that waits on a Win32 event instead.
+set(GTEST_SOURCE /usr/src/googletest/googletest)
+add_library(windows_gtest STATIC EXCLUDE_FROM_ALL
+  ${GTEST_SOURCE}/src/gtest-all.cc ${GTEST_SOURCE}/src/gtest_main.cc)
+target_include_directories(windows_gtest SYSTEM PUBLIC ${GTEST_SOURCE}/include PRIVATE ${GTEST_SOURCE})
+target_compile_definitions(windows_gtest PUBLIC GTEST_HAS_PTHREAD=0 GTEST_HAS_NOTIFICATION_=1)
+target_compile_options(windows_gtest PUBLIC -include ${CMAKE_CURRENT_LIST_DIR}/GtestWin32Notification.h)

@@ -4,8 +4,6 @@ set(WINE_PREFIX_DIR ${CMAKE_BINARY_DIR}/wineprefix)
 set(WINE_RUN ${CMAKE_SOURCE_DIR}/tools/wine/run.sh)
 set(WINE_TEST_ENV "WINEPREFIX=${WINE_PREFIX_DIR}" "ORV_STATE_DIR=${CMAKE_BINARY_DIR}")
 
-# Under qemu emulation each Wine program start takes minutes; tools/test.sh
-# turns these tests off there unless ORV_WINE_TESTS=1 asks for them.
 option(ORV_WINE_TESTS "Run the Windows programs' tests under Wine" ON)
 if(NOT ORV_WINE_TESTS)
   message(STATUS "Wine tests are off (ORV_WINE_TESTS=OFF)")
@@ -16,7 +14,7 @@ endif()
 
 add_test(NAME wine.setup COMMAND ${CMAKE_SOURCE_DIR}/tools/wine/prepare.sh)
 add_test(NAME wine.cleanup COMMAND ${CMAKE_SOURCE_DIR}/tools/wine/stop.sh)
-set_tests_properties(wine.setup PROPERTIES FIXTURES_SETUP wine TIMEOUT 3000 ENVIRONMENT "${WINE_TEST_ENV}")
+set_tests_properties(wine.setup PROPERTIES FIXTURES_SETUP wine TIMEOUT 600 ENVIRONMENT "${WINE_TEST_ENV}")
 set_tests_properties(wine.cleanup PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${WINE_TEST_ENV}")
 
 # add_wine_test(NAME <name> COMMAND <program relative to the Windows build> [args...]
@@ -35,7 +33,6 @@ function(add_wine_test)
     add_test(NAME ${W_NAME} COMMAND ${WINE_RUN} ${WIN32_BUILD_DIR}/${program} ${W_COMMAND}
              WORKING_DIRECTORY ${W_WORKING_DIRECTORY})
   endif()
-  # Generous: where Wine runs under emulation, each program start takes minutes.
-  set_tests_properties(${W_NAME} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine_desktop TIMEOUT 3600
+  set_tests_properties(${W_NAME} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine_desktop TIMEOUT 900
     ENVIRONMENT "${WINE_TEST_ENV};WIN32_BUILD_DIR=${WIN32_BUILD_DIR};WINE_RUN=${WINE_RUN}")
 endfunction()

@@ -10,9 +10,9 @@ build="${ORV_BUILD_DIR:-$root/build}"
 exe="$build/win32/planner/win32/Lastora.exe"
 caption="LASTORA version1.0 [Orvanta]"
 
-if ! command -v import >/dev/null 2>&1 || [ ! -d /usr/share/wine/fonts ] || [ -z "$(ls /usr/share/wine/fonts 2>/dev/null)" ]; then
+if ! command -v import >/dev/null 2>&1; then
   sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends imagemagick fonts-wine >/dev/null
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends imagemagick >/dev/null
 fi
 if [ ! -f "$exe" ]; then
   bash "$root/tools/setup.sh"
@@ -24,18 +24,8 @@ fi
 unset DISPLAY
 export ORV_STATE_DIR="$build"
 source "$root/tools/wine/env.sh"
-# prepare.sh refuses a second Wine server; one already running will do.
-"$root/tools/wine/prepare.sh" >/dev/null || [ -f "$WINEPREFIX/system.reg" ]
+"$root/tools/wine/prepare.sh" >/dev/null
 source "$root/tools/wine/env.sh"
-
-# The windows are drawn in MS Sans Serif: Wine's own font files, put where
-# this Wine looks for them (it does not find them in its data folder).
-mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
-for font in /usr/share/wine/fonts/sserife*.fon /usr/share/wine/fonts/tahoma*.ttf; do
-  if [ -e "$font" ] && [ ! -e "$WINEPREFIX/drive_c/windows/Fonts/${font##*/}" ]; then
-    cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
-  fi
-done
 
 folder="$(mktemp -d)"
 cp -r "$root/sample/orvanta/." "$folder/"

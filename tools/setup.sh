@@ -20,11 +20,7 @@ have_cmd xdpyinfo || need+=(x11-utils)
 have_pkg wine32:i386 || need+=(wine32:i386)
 have_cmd wine || need+=(wine)
 have_pkg fonts-dejavu-core || need+=(fonts-dejavu-core)
-
-# Some virtual machines run no 32-bit Linux programs natively; Wine's 32-bit
-# part then runs under qemu's user-mode emulation, registered with binfmt_misc.
-runs_i386() { [ -x /lib/ld-linux.so.2 ] && /lib/ld-linux.so.2 --version >/dev/null 2>&1; }
-have_pkg qemu-user-static || need+=(qemu-user-static)
+have_pkg fonts-wine || need+=(fonts-wine)
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
@@ -37,11 +33,41 @@ if [ ${#need[@]} -gt 0 ]; then
   $sudo apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
 fi
 
-if ! runs_i386; then
-  binfmt=/proc/sys/fs/binfmt_misc
+# Some virtual machines run no 32-bit Linux programs natively; Wine's 32-bit
+# part then runs under qemu's user-mode emulator, registered with binfmt_misc.
+# It must be qemu 8.1 or later: older ones ignore MAP_FIXED_NOREPLACE, and Wine
+# then probes its whole address space 64 KiB at a time, a minute per process.
+# Debian 12 has that qemu in its backports.
+qemu=/usr/bin/qemu-i386
+release=()
+binfmt=/proc/sys/fs/binfmt_misc
+runs_i386() { [ -x /lib/ld-linux.so.2 ] && /lib/ld-linux.so.2 --version >/dev/null 2>&1; }
+emulated() { [ -e "$binfmt/qemu-i386" ] || ! runs_i386; }
+qemu_recent() {
+  local version
+  version="$(dpkg-query -W -f='${Version}' qemu-user 2>/dev/null)" || return 1
+  [ -x "$qemu" ] && dpkg --compare-versions "$version" ge 1:8.1
+}
+
+if emulated; then
+  if ! qemu_recent; then
+    export DEBIAN_FRONTEND=noninteractive
+    candidate="$(apt-cache policy qemu-user | awk '/Candidate:/ {print $2}')"
+    if ! dpkg --compare-versions "${candidate:-0}" ge 1:8.1; then
+      codename="$(. /etc/os-release && echo "$VERSION_CODENAME")"
+      printf 'Types: deb\nURIs: http://deb.debian.org/debian\nSuites: %s-backports\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+        "$codename" | $sudo tee /etc/apt/sources.list.d/debian-backports.sources >/dev/null
+      $sudo apt-get update -qq
+      release=(-t "$codename-backports")
+    fi
+    $sudo apt-get install -y -qq --no-install-recommends "${release[@]}" qemu-user >/dev/null
+  fi
   [ -e "$binfmt/register" ] || $sudo mount -t binfmt_misc binfmt_misc "$binfmt"
+  if [ -e "$binfmt/qemu-i386" ] && ! grep -qx "interpreter $qemu" "$binfmt/qemu-i386"; then
+    echo -1 | $sudo tee "$binfmt/qemu-i386" >/dev/null
+  fi
   if [ ! -e "$binfmt/qemu-i386" ]; then
-    printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' \
+    printf '%s' ":qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:$qemu:F" \
       | $sudo tee "$binfmt/register" >/dev/null
   fi
   runs_i386 || { echo "32-bit programs cannot run on this machine" >&2; exit 1; }

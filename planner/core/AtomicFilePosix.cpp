@@ -1,4 +1,5 @@
 #include "AtomicFile.h"
+#include "FileSystem.h"
 
 #include <cerrno>
 #include <climits>
@@ -11,14 +12,6 @@ namespace {
 
 constexpr int kMaxLinkHops = 40;
 constexpr int kMaxTempAttempts = 100;
-
-std::string OsPath(const std::string& path) {
-    std::string os = path;
-    for (char& c : os) {
-        if (c == '\\') c = '/';
-    }
-    return os;
-}
 
 std::string FolderOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -88,7 +81,7 @@ int CreateTemporary(const std::string& target, mode_t mode, std::string& tempPat
 
 Status StampOf(const std::string& path, FileStamp& stamp) {
     struct stat info;
-    if (stat(OsPath(path).c_str(), &info) != 0) return MissingOrFailed();
+    if (stat(NativePath(path).c_str(), &info) != 0) return MissingOrFailed();
     if (!S_ISREG(info.st_mode)) return Status::Failed;
     stamp = StampFrom(info);
     return Status::Ok;
@@ -96,7 +89,7 @@ Status StampOf(const std::string& path, FileStamp& stamp) {
 
 Status ReadAll(const std::string& path, std::string& contents, FileStamp& stamp) {
     contents.clear();
-    int fd = open(OsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return MissingOrFailed();
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -121,7 +114,7 @@ Status ReadAll(const std::string& path, std::string& contents, FileStamp& stamp)
 }
 
 bool ReplaceAll(const std::string& path, std::string_view contents, FileStamp& written) {
-    std::string target = OsPath(path);
+    std::string target = NativePath(path);
     if (!ResolveLinks(target)) return false;
 
     struct stat original;

@@ -1,7 +1,8 @@
 # Sourced by the Wine scripts: one quiet 32-bit prefix per build, and a virtual
 # X display when there is no real one.
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko prompts, and no menu entries written into the host.
+export WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
 export WINEARCH=win32
 : "${ORV_STATE_DIR:=$(pwd)}"
 : "${WINEPREFIX:=$ORV_STATE_DIR/wineprefix}"

@@ -25,34 +25,14 @@ if ! display_alive; then
 fi
 [ -n "${DISPLAY:-}" ] || { echo "no X display could be started" >&2; exit 1; }
 
-# Making a prefix is slow (minutes, when Wine runs under emulation), so one
-# template per machine is made once and each build gets its own copy of it.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  template="${ORV_WINE_TEMPLATE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvanta/wineprefix-i386}"
-  mkdir -p "$(dirname "$template")"
-  (
-    flock 9
-    if [ ! -f "$template/.ready" ]; then
-      rm -rf "$template"
-      WINEPREFIX="$template" wineboot -i >/dev/null 2>&1 || true
-      WINEPREFIX="$template" wineserver -w
-      [ -f "$template/system.reg" ] && touch "$template/.ready"
-    fi
-  ) 9>"$template.lock"
-  rm -rf "$WINEPREFIX"
-  cp -a "$template" "$WINEPREFIX"
+  wineboot -i >/dev/null 2>&1 || true
+  # Let the session end, so that no Wine process outlives this script.
+  wineserver -w
+  # The windows are drawn in MS Sans Serif: Wine's own font files, put where
+  # this Wine looks for them (it does not find them in its data folder).
+  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+  cp -n /usr/share/wine/fonts/sserife*.fon /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 fi
 [ -f "$WINEPREFIX/system.reg" ] || { echo "Wine prefix $WINEPREFIX could not be made" >&2; exit 1; }
-
-# Each new Wine session starts its services first, which is slow under
-# emulation: keep one server for the whole run and pay that once, here.
-# Wine's lasting processes inherit every open descriptor; close those of our
-# caller (CTest's pipes) so that they cannot keep the caller waiting.
-for fd in $(ls /proc/$$/fd); do
-  if [ "$fd" -gt 2 ]; then eval "exec $fd>&-" 2>/dev/null || true; fi
-done
-# Quiet, and not fatal when a server for this prefix already runs: the
-# lasting server must not hold the caller's output open.
-wineserver -p >/dev/null 2>&1 || true
-wine cmd.exe /c exit 0 >/dev/null 2>&1 || true
 echo "Wine prefix $WINEPREFIX ready on display $DISPLAY"

@@ -1,6 +1,6 @@
 // GoogleTest's Notification, for MinGW's win32 thread model, whose standard
 // library has no std::mutex or std::condition_variable for GoogleTest's own.
-// Included ahead of every source of the test program and its GoogleTest.
+// Forced ahead of every source of the Windows test programs and their GoogleTest.
 #pragma once
 
 #ifndef NOMINMAX
