@@ -9,6 +9,9 @@ struct NumberCase {
     std::optional<int32_t> expected;
 };
 
+// Names each case after its text in the test list.
+void PrintTo(const NumberCase& c, std::ostream* out) { *out << "'" << c.text << "'"; }
+
 class NumberRuleTest : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(NumberRuleTest, ParsesOrFails) {
