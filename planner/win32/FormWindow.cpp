@@ -1,5 +1,7 @@
 #include "FormWindow.h"
 
+#include "ApplicationWindow.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -254,6 +256,12 @@ LRESULT FormWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETFOCUS:
             RestoreFocus();
             return 0;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_MINIMIZE && IsApplicationWindow(GetWindow(hwnd_, GW_OWNER))) {
+                ShowWindow(GetWindow(hwnd_, GW_OWNER), SW_MINIMIZE);
+                return 0;
+            }
+            break;
     }
     return DefWindowProcA(hwnd_, message, wParam, lParam);
 }

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "About.h"
+#include "ApplicationWindow.h"
 #include "Dialogs.h"
 #include "FormWindow.h"
 #include "MainForm.h"
@@ -38,7 +39,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     Form2 = new TForm2;
     Form3 = new TForm3;
     Form5 = new TForm5;
-    auto* main = new FormWindow(*Form1, nullptr);
+    // The task bar button reads the application's title, not the main caption.
+    auto* main = new FormWindow(*Form1, CreateApplicationWindow(Application.Title));
     main->SetMenu(Form1->MainMenu1);
     new FormWindow(*Form2, main->Handle());
     new FormWindow(*Form3, main->Handle());

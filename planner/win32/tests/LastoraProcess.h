@@ -15,8 +15,8 @@
 // running when the object goes is ended.
 class LastoraProcess {
 public:
-    static constexpr DWORD kTimeoutMs = 300000;
-    static constexpr DWORD kStartTimeoutMs = 900000;  // until the first window shows
+    static constexpr DWORD kTimeoutMs = 60000;
+    static constexpr DWORD kStartTimeoutMs = 180000;  // until the first window shows
 
     explicit LastoraProcess(const TestFolder& folder);
     ~LastoraProcess();

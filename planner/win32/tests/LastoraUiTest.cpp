@@ -133,6 +133,15 @@ TEST_F(LastoraUiTest, OneRequestThroughThePlanner) {
     EXPECT_TRUE(Reads(f.Label6, "18250 lbs = 8276 kg"));
     EXPECT_TRUE(Reads(f.Gauge2, "100%"));
 
+    // The task bar button is the owner's, titled after the program; minimizing
+    // the main window goes through it, and restoring it brings the window back.
+    HWND application = GetWindow(main_, GW_OWNER);
+    EXPECT_EQ(Text(application), "Lastora");
+    SendMessageA(main_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(program_->WaitFor("the minimized program", [&] { return IsIconic(application) && !IsWindowVisible(main_); }));
+    SendMessageA(application, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(program_->WaitFor("the restored main window", [&] { return IsWindowVisible(main_) != 0; }));
+
     LastoraProcess::Click(Control(f.RadioButton2));
     EXPECT_TRUE(program_->WaitFor("the fuel group", [&] { return IsWindowVisible(Control(f.GroupBox2)) != 0; }));
     EXPECT_FALSE(IsWindowVisible(Control(f.GroupBox1)));
