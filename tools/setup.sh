@@ -19,6 +19,9 @@ have_cmd xwd || need+=(x11-apps)
 have_cmd xdpyinfo || need+=(x11-utils)
 have_pkg wine32:i386 || need+=(wine32:i386)
 have_cmd wine || need+=(wine)
+# Wine's 64-bit part brings a native wineserver, which serves the 32-bit
+# programs too: much faster where those run emulated.
+if [ "$(dpkg --print-architecture)" = amd64 ]; then have_pkg wine64 || need+=(wine64); fi
 have_pkg fonts-dejavu-core || need+=(fonts-dejavu-core)
 have_pkg fonts-wine || need+=(fonts-wine)
 
