@@ -5,7 +5,7 @@ const char* const HomePageAddress = "www.havrin-simulations.example";
 namespace {
 class NoShell : public ShellService {
 public:
-    void Open(const std::string&, const std::string&, const std::string&, const std::string&) override {}
+    void Open(const char*, const char*, const char*, const char*) override {}
 };
 NoShell none;
 ShellService* current = &none;
@@ -14,5 +14,5 @@ ShellService* current = &none;
 ShellService& Shell() { return *current; }
 void SetShell(ShellService* shell) { current = shell ? shell : &none; }
 
-void OpenHelpPage() { Shell().Open("open", ".\\LastoraHelp.html", "", ""); }
-void OpenHomePage() { Shell().Open("Open", std::string("http://") + HomePageAddress, "", ""); }
+void OpenHelpPage() { Shell().Open("open", ".\\LastoraHelp.html", nullptr, nullptr); }
+void OpenHomePage() { Shell().Open("Open", (std::string("http://") + HomePageAddress).c_str(), "", ""); }

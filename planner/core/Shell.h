@@ -2,12 +2,12 @@
 #include <string>
 
 // Hands a document to the system's shell, which opens it with the associated
-// program and returns at once; its result is not examined.
+// program and returns at once; its result is not examined. Parameters and
+// directory are null for none, which the shell tells apart from empty text.
 class ShellService {
 public:
     virtual ~ShellService() = default;
-    virtual void Open(const std::string& verb, const std::string& document, const std::string& parameters,
-                      const std::string& directory) = 0;
+    virtual void Open(const char* verb, const char* document, const char* parameters, const char* directory) = 0;
 };
 
 ShellService& Shell();

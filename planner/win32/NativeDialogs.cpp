@@ -55,8 +55,6 @@ void NativeDialogs::ShowError(const std::string& text) {
 
 void NativeDialogs::Beep() { MessageBeep(0); }
 
-void NativeShell::Open(const std::string& verb, const std::string& document, const std::string& parameters,
-                       const std::string& directory) {
-    ShellExecuteA(GetActiveWindow(), verb.c_str(), document.c_str(), parameters.empty() ? nullptr : parameters.c_str(),
-                  directory.empty() ? nullptr : directory.c_str(), SW_SHOWNORMAL);
+void NativeShell::Open(const char* verb, const char* document, const char* parameters, const char* directory) {
+    ShellExecuteA(GetActiveWindow(), verb, document, parameters, directory, SW_SHOWNORMAL);
 }

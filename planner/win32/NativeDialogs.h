@@ -15,6 +15,5 @@ public:
 // Documents handed to the system's shell.
 class NativeShell : public ShellService {
 public:
-    void Open(const std::string& verb, const std::string& document, const std::string& parameters,
-              const std::string& directory) override;
+    void Open(const char* verb, const char* document, const char* parameters, const char* directory) override;
 };
