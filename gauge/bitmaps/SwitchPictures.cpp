@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "LittleEndian.h"
+
 namespace vandrel_bitmaps {
 namespace {
 
@@ -83,14 +85,8 @@ std::array<std::uint8_t, 4 * 256> colour_table() {
   return table;
 }
 
-void put16(std::vector<std::uint8_t>& out, unsigned value) {
-  out.push_back(value & 0xFF);
-  out.push_back((value >> 8) & 0xFF);
-}
-void put32(std::vector<std::uint8_t>& out, unsigned value) {
-  put16(out, value & 0xFFFF);
-  put16(out, value >> 16);
-}
+using little_endian::Put16;
+using little_endian::Put32;
 
 }  // namespace
 
@@ -123,21 +119,21 @@ std::vector<std::uint8_t> encode_bmp(const Picture& picture) {
   std::vector<std::uint8_t> out;
   out.push_back('B');
   out.push_back('M');
-  put32(out, offset + image_size);
-  put32(out, 0);
-  put32(out, offset);
+  Put32(out, offset + image_size);
+  Put32(out, 0);
+  Put32(out, offset);
 
-  put32(out, kInfoHeader);
-  put32(out, picture.width);
-  put32(out, picture.height);  // positive: bottom-up
-  put16(out, 1);
-  put16(out, 8);
-  put32(out, 0);  // uncompressed
-  put32(out, image_size);
-  put32(out, kPixelsPerMetre);
-  put32(out, kPixelsPerMetre);
-  put32(out, 256);
-  put32(out, 0);
+  Put32(out, kInfoHeader);
+  Put32(out, picture.width);
+  Put32(out, picture.height);  // positive: bottom-up
+  Put16(out, 1);
+  Put16(out, 8);
+  Put32(out, 0);  // uncompressed
+  Put32(out, image_size);
+  Put32(out, kPixelsPerMetre);
+  Put32(out, kPixelsPerMetre);
+  Put32(out, 256);
+  Put32(out, 0);
 
   const auto table = colour_table();
   out.insert(out.end(), table.begin(), table.end());

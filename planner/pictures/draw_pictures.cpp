@@ -16,6 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "LittleEndian.h"
+
 namespace {
 
 // ---------------------------------------------------------------- colours
@@ -1116,8 +1118,8 @@ Image expand(const Image& like, const Indexed& q) {
 
 using Bytes = std::vector<uint8_t>;
 
-void put16(Bytes& b, uint32_t v) { b.push_back(v & 255); b.push_back((v >> 8) & 255); }
-void put32(Bytes& b, uint32_t v) { put16(b, v & 0xFFFF); put16(b, v >> 16); }
+using little_endian::Put16;
+using little_endian::Put32;
 void put32be(Bytes& b, uint32_t v) {
     for (int s = 24; s >= 0; s -= 8) b.push_back((v >> s) & 255);
 }
@@ -1132,17 +1134,17 @@ bool save(const std::string& path, const Bytes& b) {
 }
 
 void infoHeader(Bytes& b, int w, int h, int bpp, uint32_t imageSize, uint32_t colours) {
-    put32(b, 40);
-    put32(b, static_cast<uint32_t>(w));
-    put32(b, static_cast<uint32_t>(h));  // positive: bottom-up rows
-    put16(b, 1);
-    put16(b, bpp);
-    put32(b, 0);  // BI_RGB
-    put32(b, imageSize);
-    put32(b, 2835);  // 72 dpi
-    put32(b, 2835);
-    put32(b, colours);
-    put32(b, colours);
+    Put32(b, 40);
+    Put32(b, static_cast<uint32_t>(w));
+    Put32(b, static_cast<uint32_t>(h));  // positive: bottom-up rows
+    Put16(b, 1);
+    Put16(b, bpp);
+    Put32(b, 0);  // BI_RGB
+    Put32(b, imageSize);
+    Put32(b, 2835);  // 72 dpi
+    Put32(b, 2835);
+    Put32(b, colours);
+    Put32(b, colours);
 }
 
 // Pixel rows, bottom-up, each padded to 4 bytes.
@@ -1172,9 +1174,9 @@ bool writeBmp(const std::string& path, const Image& img, int bpp = 24, const Ind
     uint32_t colours = bpp <= 8 ? (1u << bpp) : 0;
     uint32_t offset = 14 + 40 + colours * 4;
     Bytes b{'B', 'M'};
-    put32(b, offset + static_cast<uint32_t>(pix.size()));
-    put32(b, 0);
-    put32(b, offset);
+    Put32(b, offset + static_cast<uint32_t>(pix.size()));
+    Put32(b, 0);
+    Put32(b, offset);
     infoHeader(b, img.w, img.h, bpp, static_cast<uint32_t>(pix.size()), colours);
     for (uint32_t i = 0; i < colours; ++i) {
         RGB c = i < q->palette.size() ? q->palette[i] : kBlack;
@@ -1210,19 +1212,19 @@ bool writeIco(const std::string& path, const std::vector<Icon>& icons) {
         blobs.push_back(std::move(b));
     }
     Bytes f;
-    put16(f, 0);
-    put16(f, 1);  // icon
-    put16(f, static_cast<uint32_t>(icons.size()));
+    Put16(f, 0);
+    Put16(f, 1);  // icon
+    Put16(f, static_cast<uint32_t>(icons.size()));
     uint32_t offset = 6 + 16 * static_cast<uint32_t>(icons.size());
     for (size_t i = 0; i < icons.size(); ++i) {
         f.push_back(static_cast<uint8_t>(icons[i].img.w));
         f.push_back(static_cast<uint8_t>(icons[i].img.h));
         f.push_back(0);  // 256 colours
         f.push_back(0);
-        put16(f, 1);
-        put16(f, 8);
-        put32(f, static_cast<uint32_t>(blobs[i].size()));
-        put32(f, offset);
+        Put16(f, 1);
+        Put16(f, 8);
+        Put32(f, static_cast<uint32_t>(blobs[i].size()));
+        Put32(f, offset);
         offset += static_cast<uint32_t>(blobs[i].size());
     }
     for (const auto& b : blobs) f.insert(f.end(), b.begin(), b.end());
@@ -1268,8 +1270,8 @@ bool writePng(const std::string& path, const Image& img) {
     do {
         size_t n = std::min<size_t>(65535, raw.size() - pos);
         z.push_back(pos + n == raw.size() ? 1 : 0);
-        put16(z, static_cast<uint32_t>(n));
-        put16(z, static_cast<uint32_t>(~n & 0xFFFF));
+        Put16(z, static_cast<uint32_t>(n));
+        Put16(z, static_cast<uint32_t>(~n & 0xFFFF));
         z.insert(z.end(), raw.begin() + pos, raw.begin() + pos + n);
         pos += n;
     } while (pos < raw.size());

@@ -3,32 +3,26 @@
 #include <fstream>
 
 #include "HostError.h"
+#include "LittleEndian.h"
 
 namespace gaugehost {
 namespace {
 
-std::uint32_t read32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
-std::uint16_t read16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-
-void put16(std::vector<std::uint8_t>& out, unsigned v) {
-  out.push_back(v & 0xFF);
-  out.push_back((v >> 8) & 0xFF);
-}
-void put32(std::vector<std::uint8_t>& out, unsigned v) {
-  put16(out, v & 0xFFFF);
-  put16(out, v >> 16);
-}
+using little_endian::Put16;
+using little_endian::Put32;
+using little_endian::Read16;
+using little_endian::Read32;
 
 }  // namespace
 
 Image decode_dib(const std::uint8_t* data, std::size_t size) {
-  if (size < 40 || read32(data) < 40) throw HostError("bitmap has no information header");
-  const std::uint32_t header_size = read32(data);
-  const auto width = static_cast<std::int32_t>(read32(data + 4));
-  const auto stored_height = static_cast<std::int32_t>(read32(data + 8));
-  const unsigned bits = read16(data + 14);
-  const std::uint32_t compression = read32(data + 16);
-  const std::uint32_t colours_used = read32(data + 32);
+  if (size < 40 || Read32(data) < 40) throw HostError("bitmap has no information header");
+  const std::uint32_t header_size = Read32(data);
+  const auto width = static_cast<std::int32_t>(Read32(data + 4));
+  const auto stored_height = static_cast<std::int32_t>(Read32(data + 8));
+  const unsigned bits = Read16(data + 14);
+  const std::uint32_t compression = Read32(data + 16);
+  const std::uint32_t colours_used = Read32(data + 32);
   if (compression != 0 || (bits != 8 && bits != 24))
     throw HostError("bitmap of " + std::to_string(bits) + " bits per pixel, compression " +
                     std::to_string(compression) + ": only uncompressed 8- and 24-bit pictures are supported");
@@ -73,20 +67,20 @@ void write_bmp(const std::string& path, const Image& image, int scale) {
   std::vector<std::uint8_t> out;
   out.push_back('B');
   out.push_back('M');
-  put32(out, 54 + stride * height);
-  put32(out, 0);
-  put32(out, 54);
-  put32(out, 40);
-  put32(out, width);
-  put32(out, height);
-  put16(out, 1);
-  put16(out, 24);
-  put32(out, 0);
-  put32(out, stride * height);
-  put32(out, 2835);  // 72 dots per inch
-  put32(out, 2835);
-  put32(out, 0);
-  put32(out, 0);
+  Put32(out, 54 + stride * height);
+  Put32(out, 0);
+  Put32(out, 54);
+  Put32(out, 40);
+  Put32(out, width);
+  Put32(out, height);
+  Put16(out, 1);
+  Put16(out, 24);
+  Put32(out, 0);
+  Put32(out, stride * height);
+  Put32(out, 2835);  // 72 dots per inch
+  Put32(out, 2835);
+  Put32(out, 0);
+  Put32(out, 0);
   for (int y = static_cast<int>(height) - 1; y >= 0; --y) {
     const std::size_t row_start = out.size();
     for (unsigned x = 0; x < width; ++x) {
