@@ -1,6 +1,7 @@
 #include "FormWindow.h"
 
 #include "ApplicationWindow.h"
+#include "ScreenPlacement.h"
 
 #include <algorithm>
 #include <climits>
@@ -169,19 +170,10 @@ void FormWindow::SetMenu(const std::vector<TMenuItem>& menu) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void FormWindow::CentreOnScreen() {
-    RECT rect;
-    GetWindowRect(hwnd_, &rect);
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    SetWindowPos(hwnd_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                 (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 void FormWindow::Refresh() {
     if (form_.Visible()) {
         if (IsWindowVisible(hwnd_)) return;
-        if (!shownBefore_) CentreOnScreen();
+        if (!shownBefore_) CentreOnScreen(hwnd_);
         shownBefore_ = true;
         ShowWindow(hwnd_, SW_SHOW);
         UpdateWindow(hwnd_);

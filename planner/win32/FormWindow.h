@@ -50,7 +50,6 @@ private:
     void CreateWindowFor(HWND owner);
     void CreateControls();
     void ArrangeTabOrder(const TControl* container);
-    void CentreOnScreen();
     void RememberFocus();
     void RestoreFocus();
 

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "Form.h"
+#include "ScreenPlacement.h"
 
 namespace {
 
@@ -12,13 +13,7 @@ HHOOK centring = nullptr;
 // Message boxes centre on their owner; ours belong in the screen's middle.
 LRESULT CALLBACK CentreBox(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_ACTIVATE) {
-        HWND box = reinterpret_cast<HWND>(wParam);
-        RECT rect;
-        GetWindowRect(box, &rect);
-        const int width = rect.right - rect.left;
-        const int height = rect.bottom - rect.top;
-        SetWindowPos(box, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                     (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        CentreOnScreen(reinterpret_cast<HWND>(wParam));
         UnhookWindowsHookEx(centring);
         centring = nullptr;
         return 0;
