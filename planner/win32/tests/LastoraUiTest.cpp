@@ -309,7 +309,22 @@ TEST_F(LastoraUiTest, DialogsAreModalAndCancelledCloseEndsWithoutSaving) {
     HWND box = program_->WaitForForm("About LASTORA:");
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(IsWindowEnabled(main_));
-    LastoraProcess::Click(program_->Control(box, ControlId(about, about.Button1)));
+    // Esc leaves it open; moved by the user, it reopens where it was closed.
+    HWND ok = program_->Control(box, ControlId(about, about.Button1));
+    LastoraProcess::Key(ok, VK_ESCAPE);
+    EXPECT_FALSE(program_->WaitFor("Esc to close the about box", [&] { return !IsWindowVisible(box); }, 2000));
+    RECT first;
+    GetWindowRect(box, &first);
+    SetWindowPos(box, nullptr, first.left + 40, first.top + 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    LastoraProcess::Click(ok);
+    EXPECT_TRUE(program_->WaitFor("the about box to close", [&] { return !IsWindowVisible(box); }));
+    Menu("About1");
+    ASSERT_EQ(program_->WaitForForm("About LASTORA:"), box);
+    RECT again;
+    GetWindowRect(box, &again);
+    EXPECT_EQ(again.left, first.left + 40);
+    EXPECT_EQ(again.top, first.top + 30);
+    LastoraProcess::Click(ok);
     EXPECT_TRUE(program_->WaitFor("the about box to close", [&] { return !IsWindowVisible(box); }));
 
     // A change, then closing answered Cancel: the program ends all the same.
