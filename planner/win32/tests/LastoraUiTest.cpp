@@ -284,6 +284,52 @@ TEST_F(LastoraUiTest, WriteProtectedAircraftFileKeepsTheChangeUnsaved) {
     EXPECT_EQ(folder_.Snapshot(), before);
 }
 
+TEST_F(LastoraUiTest, WeightSettingsCheckTheTotalThenRewriteTheLimitsAndReload) {
+    folder_.Write("Aircraft.cfg", kAircraft);
+    folder_.Write("Lastora.cfg", kSettings);
+    Start();
+    const TForm1& f = Design();
+    Pick(f.ComboBox1, 1);  // "Full Load", not saved
+    ASSERT_TRUE(Reads(f.SpinEdit1, "11442"));
+
+    static const TForm5 weights;
+    Menu("WeightSettings1");
+    HWND dialog = program_->WaitForForm("LASTORA weight settings:");
+    ASSERT_NE(dialog, nullptr);
+    auto field = [&](const TControl& control) { return program_->Control(dialog, ControlId(weights, control)); };
+    auto pressOk = [&] { LastoraProcess::Click(field(weights.Button1)); };
+
+    // 43308 + 20000 + 18250 exceeds 73000: told so, and the dialog stays.
+    LastoraProcess::TypeInto(field(weights.SpinEdit4), "20000");
+    EXPECT_TRUE(program_->WaitForText(field(weights.Label9), "lbs = 9070 kg"));
+    pressOk();
+    HWND message = program_->WaitForBox("Lastora");
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(LastoraProcess::BoxText(message),
+              "The total weight exceeds the max. permissible takeoff weight! Please correct it!");
+    ASSERT_TRUE(program_->Answer(message, IDOK));
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_EQ(folder_.Read("Aircraft.cfg"), kAircraft);
+
+    // A takeoff weight that allows it: written on Yes, and the main window
+    // reloads the new capacity with the weights last saved.
+    LastoraProcess::TypeInto(field(weights.SpinEdit2), "90000");
+    EXPECT_TRUE(program_->WaitForText(field(weights.SpinEdit2), "90000"));
+    pressOk();
+    Confirm(kSaveQuestion, IDYES);
+    EXPECT_TRUE(program_->WaitFor("the dialog to close", [&] { return !IsWindowVisible(dialog); }));
+    EXPECT_EQ(folder_.Profile("Aircraft.cfg", "WEIGHT_AND_BALANCE", "max_gross_weight"), "90000");
+    EXPECT_EQ(folder_.Profile("Aircraft.cfg", "WEIGHT_AND_BALANCE", "Cargo_Capacity"), "20000");
+    EXPECT_EQ(folder_.Profile("Aircraft.cfg", "WEIGHT_AND_BALANCE", "empty_weight"), "43308");
+    EXPECT_EQ(folder_.Profile("Aircraft.cfg", "WEIGHT_AND_BALANCE", "Fuel_Capacity"), "18250");
+    EXPECT_TRUE(Reads(f.SpinEdit1, "5000"));
+    EXPECT_TRUE(Reads(f.Gauge1, "25%"));
+
+    // The reload left nothing unsaved: closing asks nothing.
+    LastoraProcess::CloseWindow(main_);
+    EXPECT_TRUE(EndsWithoutQuestion());
+}
+
 TEST_F(LastoraUiTest, DialogsAreModalAndCancelledCloseEndsWithoutSaving) {
     folder_.Write("Aircraft.cfg", kAircraft);
     folder_.Write("Lastora.cfg", kSettings);
