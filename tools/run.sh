@@ -23,4 +23,8 @@ if [ ! -d "$folder" ]; then
 fi
 echo "Lastora.exe in $folder on display $DISPLAY"
 cd "$folder"
-exec "$root/tools/wine/run.sh" "$build/win32/planner/win32/Lastora.exe"
+status=0
+"$root/tools/wine/run.sh" "$build/win32/planner/win32/Lastora.exe" || status=$?
+# Wine's server, and the virtual display if this run started one.
+"$root/tools/wine/stop.sh"
+exit $status
