@@ -43,7 +43,8 @@ Status ReadAll(const std::string& path, std::string& contents, FileStamp& stamp)
 // permissions and, for a symbolic link, writes through to its target. Fails,
 // leaving everything as it was, for a write-protected file (no write
 // permission bit, or the read-only attribute) or a folder that cannot be
-// written. `written` receives the new file's stamp.
+// written. A reader holding the file open for a moment only delays the
+// replace (Windows). `written` receives the new file's stamp.
 bool ReplaceAll(const std::string& path, std::string_view contents, FileStamp& written);
 
 }  // namespace atomic_file

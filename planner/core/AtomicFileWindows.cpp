@@ -6,6 +6,11 @@ namespace atomic_file {
 namespace {
 
 constexpr int kMaxTempAttempts = 100;
+// A reader that keeps the file open without sharing deletion (the simulator,
+// an editor, most C runtimes' fopen) blocks the replace for as long as its
+// read takes: retry for about a second before calling the write failed.
+constexpr int kMaxMoveAttempts = 20;
+constexpr DWORD kMoveRetryMs = 50;
 
 // The original's visible attributes travel to the replacement; read-only never
 // gets here and the rest are the file system's own.
@@ -43,6 +48,16 @@ HANDLE CreateTemporary(const std::string& path, DWORD attributes, std::string& t
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
     }
     return INVALID_HANDLE_VALUE;
+}
+
+bool MoveOver(const std::string& from, const std::string& to) {
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+        DWORD error = GetLastError();
+        bool heldOpen = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED;
+        if (!heldOpen || attempt == kMaxMoveAttempts) return false;
+        Sleep(kMoveRetryMs);
+    }
 }
 
 }  // namespace
@@ -97,7 +112,7 @@ bool ReplaceAll(const std::string& path, std::string_view contents, FileStamp& w
     bool ok = WriteFully(file, contents) && GetFileTime(file, nullptr, nullptr, &writeTime);
     if (ok) written = StampFrom(contents.size(), writeTime);
     ok = CloseHandle(file) && ok;
-    ok = ok && MoveFileExA(tempPath.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+    ok = ok && MoveOver(tempPath, path);
     if (!ok) DeleteFileA(tempPath.c_str());
     return ok;
 }
