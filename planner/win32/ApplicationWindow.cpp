@@ -36,9 +36,11 @@ LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
             }
             return 0;
         case WM_ACTIVATE:
-            // Activation from the task bar goes on to the window last in use.
+            // Activation from the task bar goes on to the window last in use:
+            // the main window, or the modal window or box that blocks it.
             if (LOWORD(wParam) != WA_INACTIVE) {
                 HWND popup = GetLastActivePopup(hwnd);
+                if (popup != hwnd && !IsWindowEnabled(popup)) popup = GetLastActivePopup(popup);
                 if (popup != hwnd && IsWindowVisible(popup) && IsWindowEnabled(popup)) SetActiveWindow(popup);
             }
             return 0;
