@@ -9,10 +9,10 @@
 #include "TestFolder.h"
 
 // One run of the real Lastora.exe in a test folder, driven from outside with
-// window messages and keyboard input, as a user's mouse and keys would. Every
-// wait gives up after five minutes, for where Wine runs under emulation on a
-// busy machine (a program start alone may take minutes). A program still
-// running when the object goes is ended.
+// window messages and keyboard input, as a user's mouse and keys would. The
+// waits are generous, for a busy machine where Wine runs emulated; they only
+// matter when something is wrong. A program still running when the object
+// goes is ended.
 class LastoraProcess {
 public:
     static constexpr DWORD kTimeoutMs = 60000;
