@@ -1,4 +1,4 @@
-# Runs the picture generator into OUT and compares each of FILES with the
+# Runs the picture generator into OUT and compares each file it writes with the
 # copy kept in KEPT.
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
@@ -6,7 +6,11 @@ execute_process(COMMAND ${GENERATOR} ${OUT} RESULT_VARIABLE result OUTPUT_QUIET)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the generator failed: ${result}")
 endif()
-foreach(name IN LISTS FILES)
+file(GLOB generated RELATIVE ${OUT} ${OUT}/*)
+if(NOT generated)
+  message(FATAL_ERROR "the generator wrote nothing")
+endif()
+foreach(name IN LISTS generated)
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${name} ${KEPT}/${name} RESULT_VARIABLE differs)
   if(differs)
     list(APPEND stale ${name})
