@@ -2,6 +2,9 @@
 # Installs what the builds and tests need on a Debian machine. Safe to run again:
 # it only touches apt when something is missing.
 set -euo pipefail
+export DEBIAN_FRONTEND=noninteractive
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
 
 need=()
 have_cmd() { command -v "$1" >/dev/null 2>&1; }
@@ -25,10 +28,7 @@ if [ "$(dpkg --print-architecture)" = amd64 ]; then have_pkg wine64 || need+=(wi
 have_pkg fonts-dejavu-core || need+=(fonts-dejavu-core)
 have_pkg fonts-wine || need+=(fonts-wine)
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
 if [ ${#need[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
     $sudo dpkg --add-architecture i386
   fi
@@ -54,7 +54,6 @@ qemu_recent() {
 
 if emulated; then
   if ! qemu_recent; then
-    export DEBIAN_FRONTEND=noninteractive
     candidate="$(apt-cache policy qemu-user | awk '/Candidate:/ {print $2}')"
     if ! dpkg --compare-versions "${candidate:-0}" ge 1:8.1; then
       codename="$(. /etc/os-release && echo "$VERSION_CODENAME")"
