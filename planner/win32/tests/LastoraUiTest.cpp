@@ -49,6 +49,12 @@ const TForm1& Design() {
 
 class LastoraUiTest : public ::testing::Test {
 protected:
+    // The sample aircraft's two files, as the program finds them at start.
+    void WriteSampleFiles() const {
+        folder_.Write("Aircraft.cfg", kAircraft);
+        folder_.Write("Lastora.cfg", kSettings);
+    }
+
     // Starts the program and waits for its main window.
     void Start() {
         program_ = std::make_unique<LastoraProcess>(folder_);
@@ -171,8 +177,7 @@ TEST_F(LastoraUiTest, OneRequestThroughThePlanner) {
 }
 
 TEST_F(LastoraUiTest, WeightsByTypingSteppingSliderPresetsAndReopen) {
-    folder_.Write("Aircraft.cfg", kAircraft);
-    folder_.Write("Lastora.cfg", kSettings);
+    WriteSampleFiles();
     Start();
     const TForm1& f = Design();
     HWND cargo = Control(f.SpinEdit1);
@@ -249,8 +254,7 @@ TEST_F(LastoraUiTest, WeightsByTypingSteppingSliderPresetsAndReopen) {
 }
 
 TEST_F(LastoraUiTest, WriteProtectedAircraftFileKeepsTheChangeUnsaved) {
-    folder_.Write("Aircraft.cfg", kAircraft);
-    folder_.Write("Lastora.cfg", kSettings);
+    WriteSampleFiles();
     folder_.SetReadOnly("Aircraft.cfg", true);
     Start();
     const TForm1& f = Design();
@@ -285,8 +289,7 @@ TEST_F(LastoraUiTest, WriteProtectedAircraftFileKeepsTheChangeUnsaved) {
 }
 
 TEST_F(LastoraUiTest, WeightSettingsCheckTheTotalThenRewriteTheLimitsAndReload) {
-    folder_.Write("Aircraft.cfg", kAircraft);
-    folder_.Write("Lastora.cfg", kSettings);
+    WriteSampleFiles();
     Start();
     const TForm1& f = Design();
     Pick(f.ComboBox1, 1);  // "Full Load", not saved
@@ -331,8 +334,7 @@ TEST_F(LastoraUiTest, WeightSettingsCheckTheTotalThenRewriteTheLimitsAndReload) 
 }
 
 TEST_F(LastoraUiTest, DialogsAreModalAndCancelledCloseEndsWithoutSaving) {
-    folder_.Write("Aircraft.cfg", kAircraft);
-    folder_.Write("Lastora.cfg", kSettings);
+    WriteSampleFiles();
     const auto before = folder_.Snapshot();
     Start();
     const TForm1& f = Design();
