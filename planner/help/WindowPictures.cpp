@@ -28,7 +28,7 @@ const bool kUnbufferedOutput = setvbuf(stdout, nullptr, _IONBF, 0) == 0;
 
 const char* const kMainCaption = "LASTORA version1.0 [Orvanta]";
 // Long enough to find and copy the splash screen on a slow machine.
-const char* const kSplashDelay = "[tool_settings]\r\nstart_screen_delay=12000\r\n";
+const char* const kSplashDelay = "start_screen_delay=12000";
 
 std::string Setting(const char* name) {
     const char* value = std::getenv(name);
@@ -129,7 +129,19 @@ protected:
     void WriteSample(bool withAircraft) const {
         const std::string sample = Setting("ORV_SAMPLE");
         if (withAircraft) folder_.Write("Aircraft.cfg", ReadFile(sample + "\\Aircraft.cfg"));
-        folder_.Write("Lastora.cfg", kSplashDelay + ReadFile(sample + "\\Lastora.cfg"));
+        std::string settings = ReadFile(sample + "\\Lastora.cfg");
+        const size_t delay = settings.find("start_screen_delay=");
+        ASSERT_NE(delay, std::string::npos);
+        folder_.Write("Lastora.cfg", settings.replace(delay, settings.find_first_of("\r\n", delay) - delay, kSplashDelay));
+    }
+
+    // The sample aircraft with a negative cargo capacity, which the bars refuse.
+    void WriteNegativeCapacity() const {
+        std::string aircraft = ReadFile(Setting("ORV_SAMPLE") + "\\Aircraft.cfg");
+        const std::string capacity = "Cargo_Capacity = 11442";
+        const size_t at = aircraft.find(capacity);
+        ASSERT_NE(at, std::string::npos);
+        folder_.Write("Aircraft.cfg", aircraft.replace(at, capacity.size(), "Cargo_Capacity = -1"));
     }
 
     void Start() {
@@ -178,7 +190,7 @@ protected:
 };
 
 TEST_F(WindowPictures, EveryWindowOfARun) {
-    WriteSample(true);
+    ASSERT_NO_FATAL_FAILURE(WriteSample(true));
     Start();
     HWND splash = program_->WaitForForm("Lastora", LastoraProcess::kStartTimeoutMs);
     SaveWindow(splash, "splash");
@@ -226,15 +238,37 @@ TEST_F(WindowPictures, EveryWindowOfARun) {
     ASSERT_TRUE(program_->Answer(program_->WaitForBox("Confirm"), IDYES));
     SaveBox("Lastora", "box-cannot-write", IDOK);
     folder_.SetReadOnly("Aircraft.cfg", false);
+    folder_.SetReadOnly("Lastora.cfg", true);
+    ASSERT_TRUE(program_->Shortcut(main_, 'S', true));
+    ASSERT_TRUE(program_->Answer(program_->WaitForBox("Confirm"), IDYES));
+    SaveBox("Lastora", "box-cannot-write-settings", IDOK);
+    folder_.SetReadOnly("Lastora.cfg", false);
 
     LastoraProcess::CloseWindow(main_);
     ASSERT_TRUE(program_->WaitForExit());
 }
 
 TEST_F(WindowPictures, WithoutAircraftFile) {
-    WriteSample(false);
+    ASSERT_NO_FATAL_FAILURE(WriteSample(false));
     Start();
     SaveBox("Lastora", "box-no-aircraft-file", IDOK);
+    ASSERT_TRUE(program_->WaitForExit());
+}
+
+TEST_F(WindowPictures, NegativeCapacity) {
+    ASSERT_NO_FATAL_FAILURE(WriteNegativeCapacity());
+    Start();
+    SaveBox("Lastora", "box-value-range", IDOK);
+    main_ = program_->WaitForForm(kMainCaption);
+    ASSERT_NE(main_, nullptr);
+    LastoraProcess::CloseWindow(main_);
+    // The failed start leaves the weights marked as changed: leave without saving.
+    ASSERT_TRUE(program_->WaitFor("the program to end or ask", [&] {
+        return !program_->Running() || program_->Box("Confirm") != nullptr;
+    }));
+    if (program_->Running()) {
+        ASSERT_TRUE(program_->Answer(program_->Box("Confirm"), IDNO));
+    }
     ASSERT_TRUE(program_->WaitForExit());
 }
 
