@@ -20,6 +20,7 @@ else
   original="$sample/Aircraft.cfg"
 fi
 cp "$original" "$aircraft/Aircraft.cfg"
+chmod u+w "$aircraft/Aircraft.cfg"  # the shared copy is read-only
 (cd "$work" && cmake -E tar xf "$zip")
 
 # Exactly what the user needs, where the simulator wants it.
@@ -36,11 +37,11 @@ size=$(stat -c %s "$aircraft/Lastora.exe")
 [ "$size" -le 1048576 ] || { echo "Lastora.exe is $size bytes, more than 1 MiB" >&2; exit 1; }
 
 ORV_AIRCRAFT="$(windows_path "$aircraft")" ORV_ORIGINAL="$(windows_path "$original")" \
-  "$WINE_RUN" "$WIN32_BUILD_DIR/tools/release/tests/release_tests.exe"
+  "$WINE_RUN" "$WIN32_BUILD_DIR/tools/release/release_tests.exe"
 
 # FUEL sends one of two key events, as variable 307 stands.
 gauge="$(windows_path "$work/Gauges/vandrel.gau")"
-for case in "0 66224" "1 65955"; do
+for case in "0 65956" "1 65955"; do
   read -r value event <<<"$case"
   out="$("$WINE_RUN" "$WIN32_BUILD_DIR/tools/gaugehost/gaugehost.exe" "$gauge" --var "307=$value" --click 60,15)"
   echo "$out"
