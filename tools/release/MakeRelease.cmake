@@ -2,8 +2,8 @@
 #   cmake -DLASTORA=<exe> -DGAUGE=<gau> -DSTRIP=<strip> -DSOURCE=<repository>
 #         -DVERSION=<x.y> -DOUT=<folder> -P MakeRelease.cmake
 # The binaries are stripped copies; the text files get Windows line endings,
-# as Notepad on older Windows shows nothing else; every file carries one fixed
-# time, so the same sources give the same zip.
+# as Notepad on older Windows shows nothing else; every file and program
+# header carries one fixed time, so the same sources give the same zip.
 foreach(var LASTORA GAUGE STRIP SOURCE VERSION OUT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "MakeRelease.cmake needs -D${var}=...")
@@ -11,6 +11,9 @@ foreach(var LASTORA GAUGE STRIP SOURCE VERSION OUT)
 endforeach()
 
 set(name "Orvanta-Lastora-vandrel-${VERSION}")
+# One time for every file and header, 2002-10-01 12:00 UTC.
+set(epoch 1033473600)
+set(time "2002-10-01 12:00:00")
 set(stage "${OUT}/${name}")
 set(aircraft "${stage}/Aircraft/Orvanta")
 set(files "${SOURCE}/tools/release/files")
@@ -19,7 +22,9 @@ file(REMOVE_RECURSE "${stage}" "${OUT}/${name}.zip")
 file(MAKE_DIRECTORY "${aircraft}/panel" "${stage}/Gauges")
 
 function(strip_copy from to)
-  execute_process(COMMAND "${STRIP}" --strip-all -o "${to}" "${from}" RESULT_VARIABLE failed)
+  # The header's time stamp, which strip writes anew, from the fixed time.
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env SOURCE_DATE_EPOCH=${epoch}
+    "${STRIP}" --strip-all -o "${to}" "${from}" RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "cannot strip ${from}")
   endif()
@@ -47,7 +52,7 @@ list(SORT entries)
 list(TRANSFORM entries PREPEND "${stage}/" OUTPUT_VARIABLE paths)
 file(CHMOD ${paths} FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 # zip keeps local times: one time zone for touching and packing.
-execute_process(COMMAND "${CMAKE_COMMAND}" -E env TZ=UTC touch -d "2002-10-01 12:00:00" ${paths})
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env TZ=UTC touch -d "${time}" ${paths})
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -E env TZ=UTC zip -q -X -D -9 "${OUT}/${name}.zip" ${entries}
   WORKING_DIRECTORY "${stage}" RESULT_VARIABLE failed)
