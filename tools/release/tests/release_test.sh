@@ -30,9 +30,11 @@ Aircraft/Orvanta/LastoraHelp.html
 Aircraft/Orvanta/panel/panel.cfg-snippet.txt
 Gauges/vandrel.gau
 READ ME FIRST.txt"
-listed="$(cmake -E tar tf "$zip" | grep -v '^Aircraft/Orvanta/LastoraHelp/' | sort)"
-[ "$listed" = "$expected" ] || { printf 'the zip holds:\n%s\n' "$listed" >&2; exit 1; }
-cmake -E tar tf "$zip" | grep -q '^Aircraft/Orvanta/LastoraHelp/main-cargo.png$'
+entries="$(cmake -E tar tf "$zip")"
+listed="$(grep -v '^Aircraft/Orvanta/LastoraHelp/' <<<"$entries" | LC_ALL=C sort)"
+[ "$listed" = "$expected" ] || { printf 'the zip holds:\n%s\n' "$entries" >&2; exit 1; }
+grep -qx 'Aircraft/Orvanta/LastoraHelp/main-cargo.png' <<<"$entries" \
+  || { echo "the zip has no pictures beside the manual" >&2; exit 1; }
 size=$(stat -c %s "$aircraft/Lastora.exe")
 [ "$size" -le 1048576 ] || { echo "Lastora.exe is $size bytes, more than 1 MiB" >&2; exit 1; }
 
