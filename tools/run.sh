@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The main job: installs what is missing, builds, and opens Lastora.exe under
 # Wine on a copy of the sample aircraft folder (build/run/orvanta, made once,
-# so the bundled sample itself is never written). It uses your display when
-# DISPLAY is set, else a virtual one (see tools/screenshot.sh to look at it).
+# so the bundled sample itself is never written), with the manual beside it.
+# It uses your display when DISPLAY is set, else a virtual one (see
+# tools/screenshot.sh to look at it).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build"
@@ -21,6 +22,9 @@ if [ ! -d "$folder" ]; then
   mkdir -p "$(dirname "$folder")"
   cp -r "$root/sample/orvanta" "$folder"
 fi
+# The manual as the release places it, fresh from its one source each time.
+rm -rf "$folder/LastoraHelp"
+cp -r "$root/planner/help/LastoraHelp.html" "$root/planner/help/LastoraHelp" "$folder/"
 echo "Lastora.exe in $folder on display $DISPLAY"
 cd "$folder"
 status=0

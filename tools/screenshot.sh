@@ -1,24 +1,21 @@
 #!/usr/bin/env bash
-# Takes a picture of Lastora's main window on the virtual display, opened on a
-# copy of the bundled sample aircraft: bash tools/screenshot.sh shot.png
-# Builds first when Lastora.exe is missing. ORV_BUILD_DIR picks the build
-# folder (default: build).
+# Pictures of Lastora's windows on the virtual display, taken from the real
+# program opened on a copy of the bundled sample aircraft:
+#   bash tools/screenshot.sh shot.png   the main window
+#   bash tools/screenshot.sh --manual   every window, for the manual: rewrites
+#                                       planner/help/LastoraHelp/*.png and the
+#                                       manual's rendered page
+# Builds first. ORV_BUILD_DIR picks the build folder (default: build).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-out="$(realpath -m "${1:?usage: $0 <out.png>}")"
 build="${ORV_BUILD_DIR:-$root/build}"
 exe="$build/win32/planner/win32/Lastora.exe"
 caption="LASTORA version1.0 [Orvanta]"
+[ $# -eq 1 ] || { echo "usage: $0 <out.png> | --manual" >&2; exit 2; }
 
-if ! command -v import >/dev/null 2>&1; then
-  sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends imagemagick >/dev/null
-fi
-if [ ! -f "$exe" ]; then
-  bash "$root/tools/setup.sh"
-  cmake -S "$root" -B "$build" -G Ninja >/dev/null
-  cmake --build "$build"
-fi
+bash "$root/tools/setup.sh"
+cmake -S "$root" -B "$build" -G Ninja >/dev/null
+cmake --build "$build"
 
 # Always the virtual display, whatever display the caller has.
 unset DISPLAY
@@ -26,7 +23,33 @@ export ORV_STATE_DIR="$build"
 source "$root/tools/wine/env.sh"
 "$root/tools/wine/prepare.sh" >/dev/null
 source "$root/tools/wine/env.sh"
+# No window manager runs on the virtual display: Wine then draws the title
+# bars and frames itself, as Windows does, their buttons in Marlett.
+cp -n /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
+wineserver -w
 
+# Wine sees the Linux file system as drive Z:.
+windows_path() { local path; path="$(realpath -m "$1")"; printf 'Z:%s' "${path//\//\\}"; }
+
+if [ "$1" = --manual ]; then
+  pictures="$root/planner/help/LastoraHelp"
+  shots="$(mktemp -d)"
+  trap 'rm -rf "$shots"' EXIT
+  ORV_LASTORA="$(windows_path "$exe")" ORV_SAMPLE="$(windows_path "$root/sample/orvanta")" \
+    ORV_PICTURES="$(windows_path "$shots")" \
+    "$root/tools/wine/run.sh" "$build/win32/planner/help/window_pictures.exe"
+  rm -f "$pictures"/*.png
+  for bitmap in "$shots"/*.bmp; do
+    name="$(basename "$bitmap" .bmp)"
+    convert "$bitmap" -define png:exclude-chunks=date,time "$pictures/$name.png"
+  done
+  ls "$pictures"
+  cmake --build "$build" --target regenerate_manual_render
+  exit 0
+fi
+
+out="$(realpath -m "$1")"
 folder="$(mktemp -d)"
 cp -r "$root/sample/orvanta/." "$folder/"
 (cd "$folder" && exec "$root/tools/wine/run.sh" "$exe") &

@@ -62,12 +62,14 @@ std::string Text(HWND window) {
     return text;
 }
 
-LastoraProcess::LastoraProcess(const TestFolder& folder) {
-    std::string command = "\"" + ProgramPath() + "\"";
+LastoraProcess::LastoraProcess(const TestFolder& folder) : LastoraProcess(ProgramPath(), folder.Path()) {}
+
+LastoraProcess::LastoraProcess(const std::string& program, const std::string& folder) {
+    std::string command = "\"" + program + "\"";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.Path().c_str(), &startup,
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
                         &info)) {
         ADD_FAILURE() << "cannot start " << command << " (error " << GetLastError() << ")";
         return;

@@ -19,6 +19,8 @@ public:
     static constexpr DWORD kStartTimeoutMs = 180000;  // until the first window shows
 
     explicit LastoraProcess(const TestFolder& folder);
+    // Another copy of the program, started in `folder` (an unpacked release).
+    LastoraProcess(const std::string& program, const std::string& folder);
     ~LastoraProcess();
     LastoraProcess(const LastoraProcess&) = delete;
     LastoraProcess& operator=(const LastoraProcess&) = delete;
