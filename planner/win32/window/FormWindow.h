@@ -1,12 +1,17 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "ChildWindow.h"
 #include "Form.h"
 #include "Menu.h"
-#include "NativePeer.h"
+
+class FormWindow;
+// Makes the native window of a control of a form; nullptr for a kind without one.
+using ChildMaker = std::function<std::unique_ptr<ChildWindow>(FormWindow& form, TControl& control)>;
 
 // The native window of one form: a top-level window holding a native control
 // for each of the form's controls. It mirrors the form's visibility, lays the
@@ -14,7 +19,7 @@
 // the controls, each dispatch as one user action.
 class FormWindow : public ControlPeer {
 public:
-    FormWindow(TForm& form, HWND owner);
+    FormWindow(TForm& form, HWND owner, const ChildMaker& makeChild);
     ~FormWindow() override;
 
     static FormWindow* Of(const TForm& form);
@@ -36,6 +41,11 @@ public:
     void LayoutChildren(const TControl* container);
     // A control's window received the keyboard focus.
     void ControlFocused(TControl& control);
+    // The window itself takes the keyboard focus from its control, which
+    // is being hidden: keys then reach no control until the user picks one.
+    void FocusWindowItself();
+    // Moves the focus off a control that the user cannot see or reach.
+    void KeepFocusReachable();
 
     // While this form is shown modally, the program's other windows take no input.
     void BeginModal();
@@ -43,22 +53,24 @@ public:
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
-    NativePeer* PeerFor(const TControl& control) const;
-    std::vector<NativePeer*> ChildrenOf(const TControl* container) const;
+    ChildWindow* WindowOf(const TControl& control) const;
+    std::vector<ChildWindow*> ChildrenOf(const TControl* container) const;
 
 private:
     void CreateWindowFor(HWND owner);
-    void CreateControls();
+    void CreateControls(const ChildMaker& makeChild);
     void ArrangeTabOrder(const TControl* container);
     void RememberFocus();
     void RestoreFocus();
+    bool Reachable(HWND window) const;
 
     TForm& form_;
     HWND hwnd_ = nullptr;
-    std::vector<std::unique_ptr<NativePeer>> peers_;
+    std::vector<std::unique_ptr<ChildWindow>> children_;
     const std::vector<TMenuItem>* menu_ = nullptr;
     HACCEL accelerators_ = nullptr;
     HWND focus_ = nullptr;
+    bool ownFocus_ = false;  // the window itself holds the focus
     bool shownBefore_ = false;
     std::vector<HWND> disabledByModal_;
 };
