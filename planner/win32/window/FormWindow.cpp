@@ -174,7 +174,11 @@ void FormWindow::Refresh() {
         if (IsWindowVisible(hwnd_)) return;
         if (!shownBefore_) CentreOnScreen(hwnd_);
         shownBefore_ = true;
-        ShowWindow(hwnd_, SW_SHOW);
+        // A window without a border (the splash screen) takes no input, so
+        // it shows without taking the activation. Wine relies on this too:
+        // it hands an activated window to the window manager, and hiding one
+        // then waits until the manager has taken it (two seconds without one).
+        ShowWindow(hwnd_, form_.Border == BorderStyle::None ? SW_SHOWNA : SW_SHOW);
         UpdateWindow(hwnd_);
     } else if (IsWindowVisible(hwnd_)) {
         // The owner is enabled again first, so that it takes the activation back.
