@@ -33,11 +33,21 @@ DWORD StyleFor(BorderStyle border) {
 
 }  // namespace
 
-FormWindow::FormWindow(TForm& form, HWND owner, const ChildMaker& makeChild) : form_(form) {
+FormWindow::FormWindow(TForm& form, HWND owner, const ChildMaker& makeChild)
+    : form_(form), owner_(owner), makeChild_(makeChild) {
     Windows().push_back(this);
-    CreateWindowFor(owner);
-    CreateControls(makeChild);
     form_.AttachPeer(this);
+}
+
+void FormWindow::Realize() {
+    if (hwnd_) return;
+    CreateWindowFor(owner_);
+    CreateControls(makeChild_);
+}
+
+HWND FormWindow::Handle() {
+    Realize();
+    return hwnd_;
 }
 
 FormWindow::~FormWindow() {
@@ -46,7 +56,7 @@ FormWindow::~FormWindow() {
     auto& all = Windows();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
     if (accelerators_) DestroyAcceleratorTable(accelerators_);
-    DestroyWindow(hwnd_);
+    if (hwnd_) DestroyWindow(hwnd_);
 }
 
 FormWindow* FormWindow::Of(const TForm& form) {
@@ -56,6 +66,7 @@ FormWindow* FormWindow::Of(const TForm& form) {
 }
 
 FormWindow* FormWindow::ForHandle(HWND hwnd) {
+    if (!hwnd) return nullptr;
     for (FormWindow* window : Windows())
         if (window->hwnd_ == hwnd) return window;
     return nullptr;
@@ -161,6 +172,7 @@ void FormWindow::LayoutChildren(const TControl* container) {
 }
 
 void FormWindow::SetMenu(const std::vector<TMenuItem>& menu) {
+    Realize();
     menu_ = &menu;
     ::SetMenu(hwnd_, BuildMenuBar(menu));
     accelerators_ = BuildAccelerators(menu);
@@ -171,6 +183,7 @@ void FormWindow::SetMenu(const std::vector<TMenuItem>& menu) {
 
 void FormWindow::Refresh() {
     if (form_.Visible()) {
+        Realize();
         if (IsWindowVisible(hwnd_)) return;
         if (!shownBefore_) CentreOnScreen(hwnd_);
         shownBefore_ = true;

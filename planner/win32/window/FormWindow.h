@@ -16,7 +16,9 @@ using ChildMaker = std::function<std::unique_ptr<ChildWindow>(FormWindow& form, 
 // The native window of one form: a top-level window holding a native control
 // for each of the form's controls. It mirrors the form's visibility, lays the
 // aligned controls out when its size changes and hands the user's input to
-// the controls, each dispatch as one user action.
+// the controls, each dispatch as one user action. The windows are made when
+// first needed (shown, or asked for), so a window not yet opened costs
+// nothing at start; its controls then take the state that they hold.
 class FormWindow : public ControlPeer {
 public:
     FormWindow(TForm& form, HWND owner, const ChildMaker& makeChild);
@@ -27,7 +29,7 @@ public:
     static const std::vector<FormWindow*>& All();
 
     TForm& Form() const { return form_; }
-    HWND Handle() const { return hwnd_; }
+    HWND Handle();
     HFONT Font() const;
 
     // A main menu with its shortcuts, which work from anywhere in the window.
@@ -59,12 +61,15 @@ public:
 private:
     void CreateWindowFor(HWND owner);
     void CreateControls(const ChildMaker& makeChild);
+    void Realize();
     void ArrangeTabOrder(const TControl* container);
     void RememberFocus();
     void RestoreFocus();
     bool Reachable(HWND window) const;
 
     TForm& form_;
+    HWND owner_;
+    ChildMaker makeChild_;
     HWND hwnd_ = nullptr;
     std::vector<std::unique_ptr<ChildWindow>> children_;
     const std::vector<TMenuItem>* menu_ = nullptr;
