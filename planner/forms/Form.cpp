@@ -21,6 +21,12 @@ void TForm::FocusControl(TControl& control) {
     if (previous) previous->FocusLost();
 }
 
+void TForm::FocusSelf() {
+    TControl* previous = active_;
+    active_ = nullptr;
+    if (previous) previous->FocusLost();
+}
+
 // An error in the show handling still shows the window, with whatever the
 // handling had set, and travels on to the caller.
 void TForm::Show() {

@@ -54,6 +54,8 @@ public:
     // The keyboard focus: moving it tells the control that had it.
     TControl* ActiveControl() const { return active_; }
     void FocusControl(TControl& control);
+    // The window itself takes the focus, as when the focused control is hidden.
+    void FocusSelf();
 
 protected:
     virtual void FormShow() {}

@@ -85,6 +85,13 @@ TEST_F(MainFormTest, TypedWeightAboveCapacity) {
     Press(*Form1, Form1->Button1);  // the button takes the focus: clamped first
     EXPECT_EQ(Form1->SpinEdit1.Text(), "11442");
     EXPECT_EQ(ProfileFile(".\\Lastora.cfg").ReadInteger("settings", "Cargo_Weight", -1), 11442);
+
+    // The window itself taking the focus (the field's group hidden) clamps as leaving the field does.
+    Form1->FocusControl(Form1->SpinEdit1);
+    Do([] { Form1->SpinEdit1.UserEdited("20000"); });
+    Do([] { Form1->FocusSelf(); });
+    EXPECT_EQ(Form1->SpinEdit1.Text(), "11442");
+    EXPECT_EQ(Form1->ActiveControl(), nullptr);
 }
 
 TEST_F(MainFormTest, DeletedTextAndKeys) {

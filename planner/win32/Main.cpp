@@ -11,6 +11,7 @@
 #include "SpinEdit.h"
 #include "StartScreen.h"
 #include "WeightS.h"
+#include "PeerFactory.h"
 #include "WindowClasses.h"
 
 namespace {
@@ -32,7 +33,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     SetShell(&shell);
     Application.Modal = &modal;
     TSpinEdit::DecimalSeparator = LocaleDecimalSeparator();
-    RegisterWindowClasses();
+    RegisterFormClass();
 
     // The four windows live, hidden while not shown, until the program ends.
     Form1 = new TForm1;
@@ -40,11 +41,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     Form3 = new TForm3;
     Form5 = new TForm5;
     // The task bar button reads the application's title, not the main caption.
-    auto* main = new FormWindow(*Form1, CreateApplicationWindow(Application.Title));
+    auto* main = new FormWindow(*Form1, CreateApplicationWindow(Application.Title), MakePeer);
     main->SetMenu(Form1->MainMenu1);
-    new FormWindow(*Form2, main->Handle());
-    new FormWindow(*Form3, main->Handle());
-    new FormWindow(*Form5, main->Handle());
+    new FormWindow(*Form2, main->Handle(), MakePeer);
+    new FormWindow(*Form3, main->Handle(), MakePeer);
+    new FormWindow(*Form5, main->Handle(), MakePeer);
 
     RunAction([] { Form1->Show(); });
     RunMessageLoop();

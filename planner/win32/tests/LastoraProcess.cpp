@@ -77,6 +77,7 @@ LastoraProcess::LastoraProcess(const std::string& program, const std::string& fo
     CloseHandle(info.hThread);
     process_ = info.hProcess;
     processId_ = info.dwProcessId;
+    threadId_ = info.dwThreadId;
 }
 
 LastoraProcess::~LastoraProcess() {
@@ -141,6 +142,10 @@ HWND LastoraProcess::Control(HWND form, int id) const {
     return nullptr;
 }
 
+HWND LastoraProcess::Menu() const {
+    return FindTopLevel([&](HWND w) { return ClassName(w) == "#32768"; });
+}
+
 HWND LastoraProcess::Box(const std::string& caption) const {
     return FindTopLevel([&](HWND w) { return ClassName(w) == "#32770" && Text(w) == caption; });
 }
@@ -203,6 +208,10 @@ void LastoraProcess::MenuCommand(HWND form, int id) { PostMessageA(form, WM_COMM
 void LastoraProcess::CloseWindow(HWND form) { PostMessageA(form, WM_SYSCOMMAND, SC_CLOSE, 0); }
 
 ::testing::AssertionResult LastoraProcess::Shortcut(HWND form, WORD key, bool control) const {
+    return Press(form, {key}, control ? VK_CONTROL : 0);
+}
+
+::testing::AssertionResult LastoraProcess::Press(HWND form, const std::vector<WORD>& keys, WORD modifier) const {
     SetForegroundWindow(form);
     auto front = WaitFor("the window in front", [&] { return GetForegroundWindow() == form; });
     if (!front) return front;
@@ -214,11 +223,67 @@ void LastoraProcess::CloseWindow(HWND form) { PostMessageA(form, WM_SYSCOMMAND, 
         input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
         inputs.push_back(input);
     };
-    if (control) press(VK_CONTROL, false);
-    press(key, false);
-    press(key, true);
-    if (control) press(VK_CONTROL, true);
+    if (modifier) press(modifier, false);
+    for (WORD key : keys) {
+        press(key, false);
+        press(key, true);
+    }
+    if (modifier) press(modifier, true);
     if (SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) != inputs.size())
         return ::testing::AssertionFailure() << "the keys could not be sent";
     return ::testing::AssertionSuccess();
+}
+
+HWND LastoraProcess::Focus() const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(threadId_, &info) ? info.hwndFocus : nullptr;
+}
+
+bool LastoraProcess::Answers(HWND window, DWORD timeoutMs) const {
+    DWORD_PTR ignored = 0;
+    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &ignored) != 0;
+}
+
+namespace {
+
+std::vector<std::uint32_t> ScreenPicture(HWND window, RECT area) {
+    POINT origin{area.left, area.top};
+    ClientToScreen(window, &origin);
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+}  // namespace
+
+// The program paints once its queue is empty, and the display shows it a
+// moment later: the picture counts once it stays the same.
+std::vector<std::uint32_t> LastoraProcess::PictureOf(HWND window, RECT area) const {
+    std::vector<std::uint32_t> before, now = ScreenPicture(window, area);
+    const DWORD start = GetTickCount();
+    do {
+        before = now;
+        Answers(window, kTimeoutMs);
+        Sleep(500);
+        now = ScreenPicture(window, area);
+    } while (now != before && GetTickCount() - start < kTimeoutMs);
+    return now;
 }

@@ -1,8 +1,10 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,9 @@ public:
     // A control of a form by its ID (see ControlIds.h).
     HWND Control(HWND form, int id) const;
 
+    // The program's open drop-down menu, or nullptr.
+    HWND Menu() const;
+
     // Message boxes: the program's visible box with that caption, or nullptr.
     HWND Box(const std::string& caption) const;
     HWND WaitForBox(const std::string& caption, DWORD timeoutMs = kTimeoutMs) const;
@@ -58,12 +63,25 @@ public:
     static void CloseWindow(HWND form);  // as the title bar's close button
     // A key pressed on the real keyboard while `form` is in front.
     ::testing::AssertionResult Shortcut(HWND form, WORD key, bool control) const;
+    // Keys pressed on the real keyboard, one after the other, while `form`
+    // is in front and `modifier` (e.g. VK_MENU for Alt; 0: none) is held.
+    ::testing::AssertionResult Press(HWND form, const std::vector<WORD>& keys, WORD modifier = 0) const;
+
+    // The window that has the program's keyboard focus, or nullptr.
+    HWND Focus() const;
+    // Whether the program answers a message within `timeoutMs`.
+    bool Answers(HWND window, DWORD timeoutMs) const;
+
+    // What the screen shows of `area` (client coordinates of `window`), once
+    // the program has finished painting it.
+    std::vector<std::uint32_t> PictureOf(HWND window, RECT area) const;
 
 private:
     HWND FindTopLevel(const std::function<bool(HWND)>& match) const;
 
     HANDLE process_ = nullptr;
     DWORD processId_ = 0;
+    DWORD threadId_ = 0;
 };
 
 // A window's text, read across processes.

@@ -102,6 +102,24 @@ protected:
                                  [&] { return folder_.Profile(file, section, key) == value; });
     }
 
+    // Whether the screen shows `label`'s row of `form` as a full repaint draws
+    // it: nothing cut off, nothing left over.
+    ::testing::AssertionResult ShowsAsRepainted(HWND form, HWND label) const {
+        RECT area, client;
+        GetWindowRect(label, &area);
+        MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&area), 2);
+        GetClientRect(form, &client);
+        area.right = client.right;
+        const auto shown = program_->PictureOf(form, area);
+        RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        const auto repainted = program_->PictureOf(form, area);
+        size_t differ = 0;
+        for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != repainted[i];
+        if (differ == 0) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << differ << " of " << shown.size()
+                                             << " pixels differ from a full repaint of \"" << Text(label) << "\"";
+    }
+
     // Waits until the program has ended or asks something; true when it ended.
     bool EndsWithoutQuestion() const {
         EXPECT_TRUE(program_->WaitFor("the program to end or ask", [&] {
@@ -382,6 +400,98 @@ TEST_F(LastoraUiTest, DialogsAreModalAndCancelledCloseEndsWithoutSaving) {
     Confirm(kSaveQuestion, IDCANCEL);
     ASSERT_TRUE(program_->WaitForExit());
     EXPECT_EQ(folder_.Snapshot(), before);
+}
+
+TEST_F(LastoraUiTest, EnterPressesTheFocusedButtonAndNothingInAField) {
+    WriteSampleFiles();
+    Start();
+
+    // The about box: "OK" has the focus, and Enter presses it.
+    static const TForm3 about;
+    Menu("About1");
+    HWND box = program_->WaitForForm("About LASTORA:");
+    ASSERT_NE(box, nullptr);
+    HWND ok = program_->Control(box, ControlId(about, about.Button1));
+    EXPECT_TRUE(program_->WaitFor("OK to have the focus", [&] { return program_->Focus() == ok; }));
+    LastoraProcess::Key(ok, VK_RETURN);
+    EXPECT_TRUE(program_->WaitFor("Enter to close the about box", [&] { return !IsWindowVisible(box); }));
+
+    // The weight settings: Enter in a field presses nothing; a button that
+    // kept the focus from a click is pressed by Enter at the next opening.
+    static const TForm5 weights;
+    Menu("WeightSettings1");
+    HWND dialog = program_->WaitForForm("LASTORA weight settings:");
+    ASSERT_NE(dialog, nullptr);
+    auto control = [&](const TControl& c) { return program_->Control(dialog, ControlId(weights, c)); };
+    HWND first = control(weights.SpinEdit1);
+    EXPECT_TRUE(program_->WaitFor("the first field to have the focus", [&] { return program_->Focus() == first; }));
+    LastoraProcess::Key(first, VK_RETURN);
+    EXPECT_FALSE(program_->WaitFor("Enter in a field to act", [&] {
+        return !IsWindowVisible(dialog) || program_->Box("Lastora") || program_->Box("Confirm");
+    }, 2000));
+    HWND cancel = control(weights.Button2);
+    LastoraProcess::Click(cancel);
+    EXPECT_TRUE(program_->WaitFor("the dialog to close", [&] { return !IsWindowVisible(dialog); }));
+    Menu("WeightSettings1");
+    ASSERT_EQ(program_->WaitForForm("LASTORA weight settings:"), dialog);
+    EXPECT_TRUE(program_->WaitFor("Cancel to have the focus", [&] { return program_->Focus() == cancel; }));
+    LastoraProcess::Key(cancel, VK_RETURN);
+    EXPECT_TRUE(program_->WaitFor("Enter to press Cancel", [&] { return !IsWindowVisible(dialog); }));
+}
+
+TEST_F(LastoraUiTest, LabelsThatGrowOrShrinkAreDrawnWhole) {
+    WriteSampleFiles();
+    Start();
+    static const TForm5 weights;
+    Menu("WeightSettings1");
+    HWND dialog = program_->WaitForForm("LASTORA weight settings:");
+    ASSERT_NE(dialog, nullptr);
+    HWND field = program_->Control(dialog, ControlId(weights, weights.SpinEdit5));
+    HWND label = program_->Control(dialog, ControlId(weights, weights.Label10));
+
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"220", "lbs = 99 kg"},       // grows by a digit as the last key is typed
+        {"1", "lbs = 0 kg"},          // shrinks
+        {"43308", "lbs = 19640 kg"},  // grows again
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        LastoraProcess::TypeInto(field, c.typed);
+        ASSERT_TRUE(program_->WaitForText(label, c.shown));
+        EXPECT_TRUE(ShowsAsRepainted(dialog, label));
+    }
+}
+
+// The cargo group hidden while its field has the focus: the window itself
+// takes the focus, keys change nothing unseen, and Alt+letter still works.
+TEST_F(LastoraUiTest, HiddenFieldTakesNoKeysAndTheProgramKeepsAnswering) {
+    WriteSampleFiles();
+    Start();
+    const TForm1& f = Design();
+    EXPECT_TRUE(program_->WaitFor("the cargo field to have the focus",
+                                  [&] { return program_->Focus() == Control(f.SpinEdit1); }));
+    Menu("LoadFuel1");
+    ASSERT_TRUE(program_->WaitFor("the fuel group", [&] { return IsWindowVisible(Control(f.GroupBox2)) != 0; }));
+    EXPECT_TRUE(program_->WaitFor("the window to have the focus", [&] { return program_->Focus() == main_; }));
+
+    ASSERT_TRUE(program_->Press(main_, {'7'}));
+    EXPECT_FALSE(program_->WaitFor("a field to take the key", [&] {
+        return TextOf(f.SpinEdit1) != "5000" || TextOf(f.SpinEdit2) != "18250";
+    }, 3000));
+    EXPECT_EQ(TextOf(f.Label5), "5000 lbs = 2267 kg");
+
+    // Alt+H opens the Help menu, and the program goes on answering.
+    ASSERT_TRUE(program_->Press(main_, {'H'}, VK_MENU));
+    EXPECT_TRUE(program_->WaitFor("the Help menu", [&] { return program_->Menu() != nullptr; }));
+    EXPECT_TRUE(program_->Answers(main_, 20000)) << "the program stopped answering";
+    ASSERT_TRUE(program_->Press(main_, {VK_ESCAPE, VK_ESCAPE}));
+    EXPECT_TRUE(program_->WaitFor("the menu to close", [&] { return program_->Menu() == nullptr; }));
+
+    LastoraProcess::CloseWindow(main_);
+    EXPECT_TRUE(EndsWithoutQuestion()) << "nothing was changed";
 }
 
 }  // namespace

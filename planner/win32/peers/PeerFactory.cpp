@@ -5,7 +5,7 @@
 #include "SpinEditPeer.h"
 #include "StandardPeers.h"
 
-std::unique_ptr<NativePeer> MakePeer(FormWindow& form, TControl& control) {
+std::unique_ptr<ChildWindow> MakePeer(FormWindow& form, TControl& control) {
     if (auto* c = dynamic_cast<TSpinEdit*>(&control)) return std::make_unique<SpinEditPeer>(form, *c);
     if (auto* c = dynamic_cast<TComboBox*>(&control)) return std::make_unique<ComboBoxPeer>(form, *c);
     if (auto* c = dynamic_cast<TScrollBar*>(&control)) return std::make_unique<ScrollBarPeer>(form, *c);

@@ -4,4 +4,4 @@
 #include "NativePeer.h"
 
 // The native peer for a control of any kind; nullptr for a kind without one.
-std::unique_ptr<NativePeer> MakePeer(FormWindow& form, TControl& control);
+std::unique_ptr<ChildWindow> MakePeer(FormWindow& form, TControl& control);

@@ -1,13 +1,12 @@
 #include "SpinEditPeer.h"
 
-#include <commctrl.h>
-
 #include "Dialogs.h"
 #include "FormWindow.h"
-#include "WindowClasses.h"
+#include "Subclass.h"
 
 namespace {
 
+const char* const kSpinButtonClass = "LastoraSpinButton";
 constexpr int kButtonWidth = 15;
 constexpr UINT kFirstRepeatMs = 400;
 constexpr UINT kRepeatMs = 100;
@@ -99,7 +98,7 @@ bool FieldMessage(NativePeer& peer, HWND hwnd, UINT message, WPARAM wParam, LPAR
             return false;
         case WM_GETDLGCODE: {
             // Enter comes to the field (which refuses it) rather than to the window.
-            result = DefSubclassProc(hwnd, message, wParam, lParam);
+            result = CallControlProc(hwnd, message, wParam, lParam);
             const MSG* msg = reinterpret_cast<const MSG*>(lParam);
             if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && msg->wParam == VK_RETURN)
                 result |= DLGC_WANTMESSAGE;
@@ -119,24 +118,26 @@ bool FieldMessage(NativePeer& peer, HWND hwnd, UINT message, WPARAM wParam, LPAR
     return false;
 }
 
-}  // namespace
-
-void RegisterSpinButtonClass() {
+bool RegisterSpinButtonClass() {
     WNDCLASSA buttons{};
     buttons.lpfnWndProc = SpinButtonProc;
     buttons.hInstance = GetModuleHandleA(nullptr);
     buttons.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    buttons.lpszClassName = SpinButtonClass;
-    RegisterClassA(&buttons);
+    buttons.lpszClassName = kSpinButtonClass;
+    return RegisterClassA(&buttons) != 0;
 }
 
+}  // namespace
+
 void SpinEditPeer::Create(HWND parent, int id) {
+    static const bool registered = RegisterSpinButtonClass();
+    (void)registered;
     CreateChild("EDIT", spin_.Text().c_str(), WS_TABSTOP | ES_AUTOHSCROLL | WS_CLIPCHILDREN, WS_EX_CLIENTEDGE,
                 parent, id);
     Subclass(hwnd_, *this, FieldMessage);
     RECT client;
     GetClientRect(hwnd_, &client);
-    buttons_ = CreateWindowExA(0, SpinButtonClass, "", WS_CHILD | WS_VISIBLE, client.right - kButtonWidth, 0,
+    buttons_ = CreateWindowExA(0, kSpinButtonClass, "", WS_CHILD | WS_VISIBLE, client.right - kButtonWidth, 0,
                                kButtonWidth, client.bottom, hwnd_, nullptr, GetModuleHandleA(nullptr), nullptr);
     SetWindowLongPtrA(buttons_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new SpinButtons{this, hwnd_}));
     SendMessageA(hwnd_, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, kButtonWidth + 1));

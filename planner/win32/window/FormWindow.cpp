@@ -10,7 +10,6 @@
 #include "Dialogs.h"
 #include "Fonts.h"
 #include "MenuBar.h"
-#include "PeerFactory.h"
 #include "Timer.h"
 #include "WindowClasses.h"
 
@@ -34,20 +33,30 @@ DWORD StyleFor(BorderStyle border) {
 
 }  // namespace
 
-FormWindow::FormWindow(TForm& form, HWND owner) : form_(form) {
+FormWindow::FormWindow(TForm& form, HWND owner, const ChildMaker& makeChild)
+    : form_(form), owner_(owner), makeChild_(makeChild) {
     Windows().push_back(this);
-    CreateWindowFor(owner);
-    CreateControls();
     form_.AttachPeer(this);
+}
+
+void FormWindow::Realize() {
+    if (hwnd_) return;
+    CreateWindowFor(owner_);
+    CreateControls(makeChild_);
+}
+
+HWND FormWindow::Handle() {
+    Realize();
+    return hwnd_;
 }
 
 FormWindow::~FormWindow() {
     form_.AttachPeer(nullptr);
-    for (auto& peer : peers_) peer->Control().AttachPeer(nullptr);
+    for (auto& child : children_) child->Control().AttachPeer(nullptr);
     auto& all = Windows();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
     if (accelerators_) DestroyAcceleratorTable(accelerators_);
-    DestroyWindow(hwnd_);
+    if (hwnd_) DestroyWindow(hwnd_);
 }
 
 FormWindow* FormWindow::Of(const TForm& form) {
@@ -57,6 +66,7 @@ FormWindow* FormWindow::Of(const TForm& form) {
 }
 
 FormWindow* FormWindow::ForHandle(HWND hwnd) {
+    if (!hwnd) return nullptr;
     for (FormWindow* window : Windows())
         if (window->hwnd_ == hwnd) return window;
     return nullptr;
@@ -79,33 +89,33 @@ void FormWindow::CreateWindowFor(HWND owner) {
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
 }
 
-void FormWindow::CreateControls() {
+void FormWindow::CreateControls(const ChildMaker& makeChild) {
     for (TControl* control : form_.Controls) {
-        std::unique_ptr<NativePeer> peer = MakePeer(*this, *control);
-        if (!peer) continue;
+        std::unique_ptr<ChildWindow> child = makeChild(*this, *control);
+        if (!child) continue;
         const TControl* parent = form_.ParentOf(*control);
-        NativePeer* parentPeer = parent ? PeerFor(*parent) : nullptr;
-        peer->Create(parentPeer ? parentPeer->Handle() : hwnd_, ControlId(form_, *control));
-        control->AttachPeer(peer.get());
-        peers_.push_back(std::move(peer));
-        peers_.back()->Refresh();
+        ChildWindow* parentWindow = parent ? WindowOf(*parent) : nullptr;
+        child->Create(parentWindow ? parentWindow->Handle() : hwnd_, ControlId(form_, *control));
+        control->AttachPeer(child.get());
+        children_.push_back(std::move(child));
+        children_.back()->Refresh();
     }
     ArrangeTabOrder(nullptr);
-    for (auto& peer : peers_)
-        if (peer->IsContainer()) ArrangeTabOrder(&peer->Control());
+    for (auto& child : children_)
+        if (child->IsContainer()) ArrangeTabOrder(&child->Control());
     LayoutChildren(nullptr);
 }
 
-NativePeer* FormWindow::PeerFor(const TControl& control) const {
-    for (auto& peer : peers_)
-        if (&peer->Control() == &control) return peer.get();
+ChildWindow* FormWindow::WindowOf(const TControl& control) const {
+    for (auto& child : children_)
+        if (&child->Control() == &control) return child.get();
     return nullptr;
 }
 
-std::vector<NativePeer*> FormWindow::ChildrenOf(const TControl* container) const {
-    std::vector<NativePeer*> children;
-    for (auto& peer : peers_)
-        if (form_.ParentOf(peer->Control()) == container && peer->Handle()) children.push_back(peer.get());
+std::vector<ChildWindow*> FormWindow::ChildrenOf(const TControl* container) const {
+    std::vector<ChildWindow*> children;
+    for (auto& child : children_)
+        if (form_.ParentOf(child->Control()) == container && child->Handle()) children.push_back(child.get());
     return children;
 }
 
@@ -113,10 +123,10 @@ std::vector<NativePeer*> FormWindow::ChildrenOf(const TControl* container) const
 // take the focus go on top in their tab order; the painted ones follow, each
 // later one over the earlier (a picture over its gauge).
 void FormWindow::ArrangeTabOrder(const TControl* container) {
-    std::vector<NativePeer*> children = ChildrenOf(container);
-    auto index = [&](NativePeer* peer) { return ControlId(form_, peer->Control()); };
-    auto inTabOrder = [](NativePeer* peer) { return peer->Focusable() || peer->IsContainer(); };
-    std::stable_sort(children.begin(), children.end(), [&](NativePeer* a, NativePeer* b) {
+    std::vector<ChildWindow*> children = ChildrenOf(container);
+    auto index = [&](ChildWindow* child) { return ControlId(form_, child->Control()); };
+    auto inTabOrder = [](ChildWindow* child) { return child->Focusable() || child->IsContainer(); };
+    std::stable_sort(children.begin(), children.end(), [&](ChildWindow* a, ChildWindow* b) {
         if (inTabOrder(a) != inTabOrder(b)) return inTabOrder(a);
         if (inTabOrder(a)) {
             int orderA = a->Control().TabOrder < 0 ? INT_MAX : a->Control().TabOrder;
@@ -125,8 +135,8 @@ void FormWindow::ArrangeTabOrder(const TControl* container) {
         }
         return index(a) > index(b);
     });
-    for (NativePeer* peer : children)
-        SetWindowPos(peer->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (ChildWindow* child : children)
+        SetWindowPos(child->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 // Controls aligned to the top and bottom take their height from the edges
@@ -135,16 +145,16 @@ void FormWindow::LayoutChildren(const TControl* container) {
     RECT rest{};
     if (!container) {
         GetClientRect(hwnd_, &rest);
-    } else if (NativePeer* peer = PeerFor(*container)) {
-        rest = peer->ContentRect();
+    } else if (ChildWindow* window = WindowOf(*container)) {
+        rest = window->ContentRect();
     }
-    const std::vector<NativePeer*> children = ChildrenOf(container);
-    auto place = [](NativePeer* peer, int x, int y, int width, int height) {
-        SetWindowPos(peer->Handle(), nullptr, x, y, std::max(width, 0), std::max(height, 0),
+    const std::vector<ChildWindow*> children = ChildrenOf(container);
+    auto place = [](ChildWindow* child, int x, int y, int width, int height) {
+        SetWindowPos(child->Handle(), nullptr, x, y, std::max(width, 0), std::max(height, 0),
                      SWP_NOZORDER | SWP_NOACTIVATE);
     };
     for (Align pass : {Align::Top, Align::Bottom, Align::Client}) {
-        for (NativePeer* child : children) {
+        for (ChildWindow* child : children) {
             if (child->Control().Alignment != pass) continue;
             const int height = child->Control().BoundsRect.Height;
             const int width = rest.right - rest.left;
@@ -162,6 +172,7 @@ void FormWindow::LayoutChildren(const TControl* container) {
 }
 
 void FormWindow::SetMenu(const std::vector<TMenuItem>& menu) {
+    Realize();
     menu_ = &menu;
     ::SetMenu(hwnd_, BuildMenuBar(menu));
     accelerators_ = BuildAccelerators(menu);
@@ -172,10 +183,15 @@ void FormWindow::SetMenu(const std::vector<TMenuItem>& menu) {
 
 void FormWindow::Refresh() {
     if (form_.Visible()) {
+        Realize();
         if (IsWindowVisible(hwnd_)) return;
         if (!shownBefore_) CentreOnScreen(hwnd_);
         shownBefore_ = true;
-        ShowWindow(hwnd_, SW_SHOW);
+        // A window without a border (the splash screen) takes no input, so
+        // it shows without taking the activation. Wine relies on this too:
+        // it hands an activated window to the window manager, and hiding one
+        // then waits until the manager has taken it (two seconds without one).
+        ShowWindow(hwnd_, form_.Border == BorderStyle::None ? SW_SHOWNA : SW_SHOW);
         UpdateWindow(hwnd_);
     } else if (IsWindowVisible(hwnd_)) {
         // The owner is enabled again first, so that it takes the activation back.
@@ -199,7 +215,32 @@ void FormWindow::EndModal() {
 
 void FormWindow::ControlFocused(TControl& control) {
     focus_ = GetFocus();
+    ownFocus_ = false;
     RunAction([&] { form_.FocusControl(control); });
+}
+
+void FormWindow::FocusWindowItself() {
+    focus_ = nullptr;
+    ownFocus_ = true;
+    SetFocus(hwnd_);
+    form_.FocusSelf();
+}
+
+// Reachable: the window and every window between it and the form are shown
+// and enabled. The dialog manager's search for a mnemonic (Alt+letter) walks
+// only such windows and ends when it comes back to the focus; from a focus
+// it cannot reach it would never end.
+bool FormWindow::Reachable(HWND window) const {
+    for (; window && window != hwnd_; window = GetParent(window)) {
+        const LONG style = GetWindowLongA(window, GWL_STYLE);
+        if ((style & (WS_VISIBLE | WS_DISABLED)) != WS_VISIBLE) return false;
+    }
+    return window == hwnd_;
+}
+
+void FormWindow::KeepFocusReachable() {
+    HWND focus = GetFocus();
+    if (focus && IsChild(hwnd_, focus) && !Reachable(focus)) RunAction([this] { FocusWindowItself(); });
 }
 
 void FormWindow::RememberFocus() {
@@ -208,8 +249,12 @@ void FormWindow::RememberFocus() {
 }
 
 // An activated window gives the focus back to the control that had it, or
-// else to the first one in the tab order.
+// else to the first one in the tab order; or keeps it itself.
 void FormWindow::RestoreFocus() {
+    if (ownFocus_) {
+        if (GetFocus() != hwnd_) SetFocus(hwnd_);
+        return;
+    }
     HWND target = focus_;
     if (!target || !IsChild(hwnd_, target) || !IsWindowVisible(target) || !IsWindowEnabled(target))
         target = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
@@ -227,9 +272,9 @@ LRESULT FormWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_TIMER:
-            for (auto& peer : peers_) {
-                if (static_cast<WPARAM>(ControlId(form_, peer->Control())) != wParam) continue;
-                if (auto* timer = dynamic_cast<TTimer*>(&peer->Control())) RunAction([timer] { timer->Elapse(); });
+            for (auto& child : children_) {
+                if (static_cast<WPARAM>(ControlId(form_, child->Control())) != wParam) continue;
+                if (auto* timer = dynamic_cast<TTimer*>(&child->Control())) RunAction([timer] { timer->Elapse(); });
             }
             return 0;
         case WM_CLOSE:

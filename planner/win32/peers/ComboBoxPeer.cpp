@@ -2,7 +2,7 @@
 
 #include "Dialogs.h"
 #include "FormWindow.h"
-#include "WindowClasses.h"
+#include "Subclass.h"
 
 namespace {
 

@@ -20,5 +20,3 @@ private:
     TSpinEdit& spin_;
     HWND buttons_ = nullptr;
 };
-
-void RegisterSpinButtonClass();

@@ -1,20 +1,27 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "ChildWindow.h"
 #include "Form.h"
 #include "Menu.h"
-#include "NativePeer.h"
+
+class FormWindow;
+// Makes the native window of a control of a form; nullptr for a kind without one.
+using ChildMaker = std::function<std::unique_ptr<ChildWindow>(FormWindow& form, TControl& control)>;
 
 // The native window of one form: a top-level window holding a native control
 // for each of the form's controls. It mirrors the form's visibility, lays the
 // aligned controls out when its size changes and hands the user's input to
-// the controls, each dispatch as one user action.
+// the controls, each dispatch as one user action. The windows are made when
+// first needed (shown, or asked for), so a window not yet opened costs
+// nothing at start; its controls then take the state that they hold.
 class FormWindow : public ControlPeer {
 public:
-    FormWindow(TForm& form, HWND owner);
+    FormWindow(TForm& form, HWND owner, const ChildMaker& makeChild);
     ~FormWindow() override;
 
     static FormWindow* Of(const TForm& form);
@@ -22,7 +29,7 @@ public:
     static const std::vector<FormWindow*>& All();
 
     TForm& Form() const { return form_; }
-    HWND Handle() const { return hwnd_; }
+    HWND Handle();
     HFONT Font() const;
 
     // A main menu with its shortcuts, which work from anywhere in the window.
@@ -36,6 +43,11 @@ public:
     void LayoutChildren(const TControl* container);
     // A control's window received the keyboard focus.
     void ControlFocused(TControl& control);
+    // The window itself takes the keyboard focus from its control, which
+    // is being hidden: keys then reach no control until the user picks one.
+    void FocusWindowItself();
+    // Moves the focus off a control that the user cannot see or reach.
+    void KeepFocusReachable();
 
     // While this form is shown modally, the program's other windows take no input.
     void BeginModal();
@@ -43,22 +55,27 @@ public:
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
-    NativePeer* PeerFor(const TControl& control) const;
-    std::vector<NativePeer*> ChildrenOf(const TControl* container) const;
+    ChildWindow* WindowOf(const TControl& control) const;
+    std::vector<ChildWindow*> ChildrenOf(const TControl* container) const;
 
 private:
     void CreateWindowFor(HWND owner);
-    void CreateControls();
+    void CreateControls(const ChildMaker& makeChild);
+    void Realize();
     void ArrangeTabOrder(const TControl* container);
     void RememberFocus();
     void RestoreFocus();
+    bool Reachable(HWND window) const;
 
     TForm& form_;
+    HWND owner_;
+    ChildMaker makeChild_;
     HWND hwnd_ = nullptr;
-    std::vector<std::unique_ptr<NativePeer>> peers_;
+    std::vector<std::unique_ptr<ChildWindow>> children_;
     const std::vector<TMenuItem>* menu_ = nullptr;
     HACCEL accelerators_ = nullptr;
     HWND focus_ = nullptr;
+    bool ownFocus_ = false;  // the window itself holds the focus
     bool shownBefore_ = false;
     std::vector<HWND> disabledByModal_;
 };

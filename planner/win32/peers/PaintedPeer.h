@@ -1,8 +1,8 @@
 #pragma once
 #include "NativePeer.h"
-#include "WindowClasses.h"
 
-// A control drawn by the program itself in a window of PaintedClass.
+// A control drawn by the program itself (panels, group boxes, gauges,
+// pictures, bevels), in a window of our own class.
 class PaintedPeer : public NativePeer {
 public:
     using NativePeer::NativePeer;
@@ -15,9 +15,7 @@ public:
     }
 
 protected:
-    void CreatePainted(HWND parent, int id, DWORD style = 0, DWORD exStyle = 0) {
-        CreateChild(PaintedClass, "", style, exStyle, parent, id);
-    }
+    void CreatePainted(HWND parent, int id, DWORD style = 0, DWORD exStyle = 0);
     // Repaints the control and whatever overlaps it (a picture over a gauge).
     void Repaint();
 };

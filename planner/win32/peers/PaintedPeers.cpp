@@ -1,6 +1,7 @@
 #include "PaintedPeers.h"
 
 #include "FormWindow.h"
+#include "WindowClasses.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ HBRUSH SilverBrush() {
 // The background of the window a control stands in.
 HBRUSH ParentBackground(const NativePeer& peer) {
     HWND parent = GetParent(peer.Handle());
-    if (NativePeer* box = PeerOf(parent)) return box->Background();
+    if (ChildWindow* box = ChildOf(parent)) return box->Background();
     return GetSysColorBrush(COLOR_BTNFACE);
 }
 
@@ -148,7 +149,7 @@ void PicturePeer::Create(HWND parent, int id) {
 void PicturePeer::PaintBeneath(HDC dc) {
     RECT mine;
     GetWindowRect(hwnd_, &mine);
-    for (NativePeer* sibling : Form().ChildrenOf(Form().Form().ParentOf(image_))) {
+    for (ChildWindow* sibling : Form().ChildrenOf(Form().Form().ParentOf(image_))) {
         if (sibling == this) break;  // the rest lie above
         RECT theirs;
         GetWindowRect(sibling->Handle(), &theirs);

@@ -6,7 +6,7 @@
 #include "Dialogs.h"
 #include "Fonts.h"
 #include "FormWindow.h"
-#include "WindowClasses.h"
+#include "Subclass.h"
 
 namespace {
 
@@ -17,6 +17,39 @@ bool LabelMessage(NativePeer& peer, HWND, UINT message, WPARAM, LPARAM lParam, L
         return true;
     }
     return false;
+}
+
+// Enter presses a focused button, however it got the focus. Our windows are
+// not dialogs, so the dialog manager would otherwise send Enter to a default
+// button that they do not have; the button asks for the key itself.
+bool ButtonMessage(NativePeer& peer, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (message) {
+        case WM_GETDLGCODE: {
+            result = CallControlProc(hwnd, message, wParam, lParam);
+            const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+            if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && msg->wParam == VK_RETURN)
+                result |= DLGC_WANTMESSAGE;
+            return true;
+        }
+        case WM_KEYDOWN:
+            if (wParam != VK_RETURN) return false;
+            peer.Command(BN_CLICKED);
+            result = 0;
+            return true;
+        case WM_CHAR:
+            if (wParam != '\r') return false;
+            result = 0;
+            return true;
+    }
+    return false;
+}
+
+// The rectangle of a window in its parent's client coordinates.
+RECT PlaceInParent(HWND hwnd) {
+    RECT rect;
+    GetWindowRect(hwnd, &rect);
+    MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
 }
 
 }  // namespace
@@ -34,9 +67,12 @@ void LabelPeer::Create(HWND parent, int id) {
     Subclass(hwnd_, *this, LabelMessage);
 }
 
+// A label that grows or shrinks is redrawn over both its old and its new
+// extent, in its parent too, so that no letter is cut off and nothing of a
+// longer text stays behind.
 void LabelPeer::Refresh() {
     NativePeer::Refresh();
-    SetText(label_.Caption());
+    const RECT before = PlaceInParent(hwnd_);
     HDC dc = GetDC(hwnd_);
     HGDIOBJ old = SelectObject(dc, font_);
     RECT extent{0, 0, 0, 0};
@@ -45,7 +81,12 @@ void LabelPeer::Refresh() {
     SelectObject(dc, old);
     ReleaseDC(hwnd_, dc);
     SetWindowPos(hwnd_, nullptr, 0, 0, label_.Caption().empty() ? 0 : extent.right, extent.bottom,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    SetText(label_.Caption());
+    const RECT after = PlaceInParent(hwnd_);
+    RECT both;
+    UnionRect(&both, &before, &after);
+    RedrawWindow(GetParent(hwnd_), &both, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void LabelPeer::Command(int code) {
@@ -77,7 +118,7 @@ void EditPeer::Command(int code) {
 
 void ButtonPeer::Create(HWND parent, int id) {
     CreateChild("BUTTON", button_.Caption.c_str(), WS_TABSTOP | BS_PUSHBUTTON, 0, parent, id);
-    Subclass(hwnd_, *this, nullptr);
+    Subclass(hwnd_, *this, ButtonMessage);
 }
 
 // A pressed button takes the focus before its click runs, so that a field

@@ -3,18 +3,17 @@
 #include "FormWindow.h"
 #include "WindowClasses.h"
 
-RECT NativePeer::ContentRect() const {
-    RECT rect{};
-    GetClientRect(hwnd_, &rect);
-    return rect;
-}
-
-HBRUSH NativePeer::Background() const { return GetSysColorBrush(COLOR_BTNFACE); }
-
+// A control hidden while it holds the keyboard focus hands the focus to its
+// window, so that no key reaches what the user cannot see.
 void NativePeer::Refresh() {
     if (!hwnd_) return;
     const bool shown = (GetWindowLongA(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0;
-    if (shown != control_.Visible()) ShowWindow(hwnd_, control_.Visible() ? SW_SHOWNA : SW_HIDE);
+    if (shown == control_.Visible()) return;
+    if (!control_.Visible()) {
+        HWND focus = GetFocus();
+        if (focus == hwnd_ || IsChild(hwnd_, focus)) form_.FocusWindowItself();
+    }
+    ShowWindow(hwnd_, control_.Visible() ? SW_SHOWNA : SW_HIDE);
 }
 
 HWND NativePeer::CreateChild(const char* windowClass, const char* text, DWORD style, DWORD exStyle, HWND parent,
@@ -23,7 +22,7 @@ HWND NativePeer::CreateChild(const char* windowClass, const char* text, DWORD st
     style |= WS_CHILD | WS_CLIPSIBLINGS | (control_.Visible() ? WS_VISIBLE : 0);
     hwnd_ = CreateWindowExA(exStyle, windowClass, text, style, b.Left, b.Top, b.Width, b.Height, parent,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
-    RegisterPeer(hwnd_, this);
+    RegisterChild(hwnd_, this);
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.Font()), FALSE);
     return hwnd_;
 }

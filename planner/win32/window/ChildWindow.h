@@ -3,19 +3,13 @@
 
 #include "Control.h"
 
-class FormWindow;
-
-// The native side of one control: creates its window and mirrors the
-// control's state into it (Refresh); the parent window hands it the
-// notifications its window sends.
-class NativePeer : public ControlPeer {
+// What a form's window asks of the native window of one of its controls.
+// The peers implement it; this layer never knows their kinds.
+class ChildWindow : public ControlPeer {
 public:
-    NativePeer(FormWindow& form, TControl& control) : form_(form), control_(control) {}
-
     virtual void Create(HWND parent, int id) = 0;
-    HWND Handle() const { return hwnd_; }
-    TControl& Control() const { return control_; }
-    FormWindow& Form() const { return form_; }
+    virtual HWND Handle() const = 0;
+    virtual TControl& Control() const = 0;
 
     // Takes the keyboard focus and so belongs in the tab order.
     virtual bool Focusable() const { return false; }
@@ -24,7 +18,7 @@ public:
     // The part of its window that its aligned children share.
     virtual RECT ContentRect() const;
     // The brush its children paint their background with.
-    virtual HBRUSH Background() const;
+    virtual HBRUSH Background() const { return GetSysColorBrush(COLOR_BTNFACE); }
 
     // Notifications from the window: WM_COMMAND codes and WM_HSCROLL requests.
     virtual void Command(int /*code*/) {}
@@ -34,21 +28,4 @@ public:
     // Draws the control into another window's picture (what lies beneath a
     // transparent picture); false when it has nothing of its own to draw.
     virtual bool PaintInto(HDC /*dc*/, POINT /*origin*/) { return false; }
-
-    void Refresh() override;
-
-protected:
-    // The native window of the control, with the common child styles.
-    HWND CreateChild(const char* windowClass, const char* text, DWORD style, DWORD exStyle, HWND parent, int id);
-    // Sets the window's text when it differs (so no needless change notices).
-    void SetText(const std::string& text);
-    std::string Text() const;
-
-    HWND hwnd_ = nullptr;
-
-private:
-    FormWindow& form_;
-    TControl& control_;
 };
-
-std::string WindowText(HWND hwnd);

@@ -1,0 +1,56 @@
+#include "Subclass.h"
+
+#include "FormWindow.h"
+#include "NativePeer.h"
+
+// Classic subclassing: our procedure replaces the control's and calls it on.
+// It needs nothing beyond USER32, which every Windows exports by name (the
+// common controls' subclass helpers are by ordinal only before version 6).
+namespace {
+
+const char* const kSubclassProperty = "LastoraSubclass";
+
+struct SubclassData {
+    NativePeer* peer;
+    SubclassHandler handler;
+    WNDPROC original;
+};
+
+SubclassData* DataOf(HWND hwnd) { return static_cast<SubclassData*>(GetPropA(hwnd, kSubclassProperty)); }
+
+LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    SubclassData* sub = DataOf(hwnd);
+    if (!sub) return DefWindowProcA(hwnd, message, wParam, lParam);
+    if (message == WM_SETFOCUS) {
+        LRESULT result = CallWindowProcA(sub->original, hwnd, message, wParam, lParam);
+        sub->peer->Form().ControlFocused(sub->peer->Control());
+        LRESULT ignored = 0;
+        if (sub->handler) sub->handler(*sub->peer, hwnd, message, wParam, lParam, ignored);
+        return result;
+    }
+    if (message == WM_NCDESTROY) {
+        const WNDPROC original = sub->original;
+        SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        RemovePropA(hwnd, kSubclassProperty);
+        delete sub;
+        return CallWindowProcA(original, hwnd, message, wParam, lParam);
+    }
+    LRESULT result = 0;
+    if (sub->handler && sub->handler(*sub->peer, hwnd, message, wParam, lParam, result)) return result;
+    return CallWindowProcA(sub->original, hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+void Subclass(HWND hwnd, NativePeer& peer, SubclassHandler handler) {
+    auto* sub = new SubclassData{&peer, handler, nullptr};
+    SetPropA(hwnd, kSubclassProperty, sub);
+    sub->original = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
+}
+
+LRESULT CallControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    SubclassData* sub = DataOf(hwnd);
+    return sub ? CallWindowProcA(sub->original, hwnd, message, wParam, lParam)
+               : DefWindowProcA(hwnd, message, wParam, lParam);
+}

@@ -1,0 +1,79 @@
+#include "WindowClasses.h"
+
+#include <unordered_map>
+
+#include "ChildWindow.h"
+#include "FormWindow.h"
+
+const char* const FormClass = "LastoraForm";
+
+namespace {
+
+std::unordered_map<HWND, ChildWindow*>& Children() {
+    static std::unordered_map<HWND, ChildWindow*> children;
+    return children;
+}
+
+LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (FormWindow* form = FormWindow::ForHandle(hwnd)) return form->WindowProc(message, wParam, lParam);
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+RECT ChildWindow::ContentRect() const {
+    RECT rect{};
+    GetClientRect(Handle(), &rect);
+    return rect;
+}
+
+void RegisterFormClass() {
+    WNDCLASSA form{};
+    form.style = CS_DBLCLKS;
+    form.lpfnWndProc = FormProc;
+    form.hInstance = GetModuleHandleA(nullptr);
+    form.hIcon = LoadIconA(form.hInstance, "MAINICON");
+    form.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    form.lpszClassName = FormClass;
+    RegisterClassA(&form);
+}
+
+void RegisterChild(HWND hwnd, ChildWindow* child) {
+    if (hwnd) Children()[hwnd] = child;
+}
+
+ChildWindow* ChildOf(HWND hwnd) {
+    auto found = Children().find(hwnd);
+    return found == Children().end() ? nullptr : found->second;
+}
+
+bool RouteChildNotice(ChildWindow* self, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    HWND child = reinterpret_cast<HWND>(lParam);
+    switch (message) {
+        case WM_COMMAND:
+            if (!child) return false;  // menus and accelerators are the form's
+            if (ChildWindow* window = ChildOf(child)) window->Command(HIWORD(wParam));
+            result = 0;
+            return true;
+        case WM_HSCROLL:
+            if (!child) return false;
+            if (ChildWindow* window = ChildOf(child)) window->Scroll(LOWORD(wParam));
+            result = 0;
+            return true;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN: {
+            // Labels, radio buttons and buttons take the background of the
+            // box they stand in.
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            HBRUSH back = self ? self->Background() : GetSysColorBrush(COLOR_BTNFACE);
+            LOGBRUSH info{};
+            GetObject(back, sizeof info, &info);
+            SetBkColor(dc, info.lbColor);
+            if (ChildWindow* window = ChildOf(child)) window->Colors(dc);
+            result = reinterpret_cast<LRESULT>(back);
+            return true;
+        }
+    }
+    return false;
+}
