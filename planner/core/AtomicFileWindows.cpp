@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
 namespace atomic_file {
 namespace {
 
@@ -11,6 +15,17 @@ constexpr int kMaxTempAttempts = 100;
 // read takes: retry for about a second before calling the write failed.
 constexpr int kMaxMoveAttempts = 20;
 constexpr DWORD kMoveRetryMs = 50;
+// Another writer holds the lock for milliseconds; waiting this long means it
+// hangs, and the write fails rather than the planner.
+constexpr DWORD kLockWaitMs = 10000;
+
+// Temporary files: "Aircraft.cfg.lastora-1a2b3c4d.tmp", hidden and temporary
+// until complete. The lock: "Aircraft.cfg.lastora-lock", hidden, gone when
+// released.
+constexpr std::string_view kTempInfix = ".lastora-";
+constexpr std::string_view kTempEnding = ".tmp";
+constexpr const char* kLockEnding = ".lastora-lock";
+constexpr DWORD kHiddenTemporary = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY;
 
 // The original's visible attributes travel to the replacement; read-only never
 // gets here and the rest are the file system's own.
@@ -19,6 +34,11 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM 
 Status MissingOrFailed() {
     DWORD error = GetLastError();
     return (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) ? Status::Missing : Status::Failed;
+}
+
+std::string FolderPrefixOf(const std::string& path) {
+    size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 // Size and write time only: the file index needs an open handle, and the
@@ -33,31 +53,200 @@ FileStamp StampFrom(uint64_t size, const FILETIME& writeTime) {
 
 bool WriteFully(HANDLE file, std::string_view contents) {
     while (!contents.empty()) {
+        DWORD chunk = static_cast<DWORD>(std::min<size_t>(contents.size(), 1u << 20));
         DWORD written = 0;
-        if (!WriteFile(file, contents.data(), static_cast<DWORD>(contents.size()), &written, nullptr)) return false;
+        if (!WriteFile(file, contents.data(), chunk, &written, nullptr) || written == 0) return false;
         contents.remove_prefix(written);
     }
     return true;
 }
 
-HANDLE CreateTemporary(const std::string& path, DWORD attributes, std::string& tempPath) {
-    std::string stem = path + ".tmp" + std::to_string(GetCurrentProcessId()) + "-";
-    for (int attempt = 0; attempt < kMaxTempAttempts; ++attempt) {
-        tempPath = stem + std::to_string(attempt);
-        HANDLE file = CreateFileA(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
-        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+Status ReadOpened(HANDLE file, uint64_t size, uint64_t sizeLimit, std::string& contents) {
+    // Only a file on disk: whatever else opens under the name (a pipe, a
+    // device) is never read as one.
+    if (GetFileType(file) != FILE_TYPE_DISK) return Status::Failed;
+    // One byte more than the size, so that the loop sees the end at once.
+    contents.resize(static_cast<size_t>(size) + 1);
+    size_t filled = 0;
+    for (;;) {
+        if (filled == contents.size()) {
+            if (filled > sizeLimit) return Status::Failed;  // grew past the limit meanwhile
+            contents.resize(static_cast<size_t>(std::min<uint64_t>(sizeLimit + 1, uint64_t{filled} * 2)));
+        }
+        DWORD want = static_cast<DWORD>(std::min<size_t>(contents.size() - filled, 1u << 20));
+        DWORD got = 0;
+        if (!ReadFile(file, &contents[filled], want, &got, nullptr)) return Status::Failed;
+        if (got == 0) break;
+        filled += got;
     }
-    return INVALID_HANDLE_VALUE;
+    contents.resize(filled);
+    return Status::Ok;
 }
 
-bool MoveOver(const std::string& from, const std::string& to) {
+// Eight hex digits that differ between processes and between calls: the
+// process id mixed with the clock and a counter. CREATE_NEW settles clashes.
+std::string UniqueTag() {
+    static volatile LONG calls = 0;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    DWORD mixed = GetCurrentProcessId() * 2654435761u ^ now.dwLowDateTime ^ (GetTickCount() << 12) ^
+                  (static_cast<DWORD>(InterlockedIncrement(&calls)) * 40503u);
+    char tag[9];
+    std::snprintf(tag, sizeof tag, "%08lx", static_cast<unsigned long>(mixed));
+    return tag;
+}
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool StartsWithNoCase(std::string_view text, std::string_view start) {
+    if (text.size() < start.size()) return false;
+    for (size_t i = 0; i < start.size(); ++i) {
+        if (LowerAscii(text[i]) != LowerAscii(start[i])) return false;
+    }
+    return true;
+}
+
+// Removes the temporary files that interrupted writes of this file left. Run
+// under the file's lock, so no live writer's temporary file is among them.
+void RemoveLeftovers(const std::string& target) {
+    const std::string folder = FolderPrefixOf(target);
+    const std::string prefix = target.substr(folder.size()) + std::string(kTempInfix);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((target + std::string(kTempInfix) + "*" + std::string(kTempEnding)).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        std::string_view name = found.cFileName;
+        // The search also matches short names; only our own long names count.
+        if (StartsWithNoCase(name, prefix) && name.size() > prefix.size() + kTempEnding.size() &&
+            !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            DeleteFileA((folder + found.cFileName).c_str());
+        }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
+// Writes `contents` to a new hidden, temporary file beside `target`, flushed
+// to disk, and only then gives it `attributes`. Removed again on failure.
+bool WriteTemporary(const std::string& target, std::string_view contents, DWORD attributes, std::string& tempPath) {
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; file == INVALID_HANDLE_VALUE && attempt < kMaxTempAttempts; ++attempt) {
+        tempPath = target + std::string(kTempInfix) + UniqueTag() + std::string(kTempEnding);
+        file = CreateFileA(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, kHiddenTemporary, nullptr);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
+    }
+    if (file == INVALID_HANDLE_VALUE) return false;
+    // Flushed before it takes the file's place: otherwise a power cut after
+    // the replace could leave the file's name on data never written.
+    bool ok = WriteFully(file, contents) && FlushFileBuffers(file);
+    ok = CloseHandle(file) && ok;
+    ok = ok && SetFileAttributesA(tempPath.c_str(), attributes);
+    if (!ok) DeleteFileA(tempPath.c_str());
+    return ok;
+}
+
+// Puts the temporary file in the file's place. An existing file is replaced
+// by ReplaceFile, which keeps the replaced file's security, creation time and
+// alternate streams (a rename would drop them); NTFS logs the swap, so a
+// crash leaves the old or the new file. A new file is renamed into place,
+// written through to disk. Neither overwrites what a reader holds open
+// without sharing deletion: that is retried for a while.
+bool PutInPlace(const std::string& tempPath, const std::string& target, bool exists) {
     for (int attempt = 1;; ++attempt) {
-        if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
-        DWORD error = GetLastError();
-        bool heldOpen = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED;
-        if (!heldOpen || attempt == kMaxMoveAttempts) return false;
+        DWORD error;
+        if (exists) {
+            if (ReplaceFileA(target.c_str(), tempPath.c_str(), nullptr, 0, nullptr, nullptr)) return true;
+            error = GetLastError();
+            if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
+                // The old file is gone, the new one still under its temporary
+                // name: finish with a rename.
+                exists = false;
+                continue;
+            }
+        } else {
+            if (MoveFileExA(tempPath.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+            error = GetLastError();
+        }
+        bool heldOpen = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+                        error == ERROR_UNABLE_TO_REMOVE_REPLACED;
+        if (!heldOpen || attempt >= kMaxMoveAttempts) return false;
         Sleep(kMoveRetryMs);
     }
+}
+
+// The file a name stands for: a symbolic link's target, so that the write goes
+// to the target and the link stays. GetFinalPathNameByHandleA comes with
+// Vista, the first Windows with symbolic links to files; it is looked up at
+// run time so that the program still starts on XP, where a name is its file.
+bool ResolveFinalPath(std::string& path) {
+    using FinalPathGetter = DWORD(WINAPI*)(HANDLE, LPSTR, DWORD, DWORD);
+    static const FinalPathGetter getFinalPath = reinterpret_cast<FinalPathGetter>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleA")));
+    if (!getFinalPath) return true;
+    // Opening follows links; asking for attributes only never meets sharing.
+    HANDLE file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    std::string final(MAX_PATH * 4, '\0');
+    DWORD length = getFinalPath(file, &final[0], static_cast<DWORD>(final.size()), 0);
+    CloseHandle(file);
+    if (length == 0 || length >= final.size()) return false;
+    final.resize(length);
+    // "\\?\C:\..." and "\\?\UNC\server\..." back to the names the A functions take.
+    if (final.compare(0, 8, "\\\\?\\UNC\\") == 0) {
+        final = "\\\\" + final.substr(8);
+    } else if (final.compare(0, 4, "\\\\?\\") == 0) {
+        final = final.substr(4);
+    }
+    path = final;
+    return true;
+}
+
+// The lock that writers take turns by: a hidden lock file beside the file,
+// opened without sharing, so that every other opener is refused until its
+// holder closes it. The system deletes it on closing, and closes it when the
+// holder's process ends however it ends. (Windows and Wine both keep sharing
+// modes and delete-on-close across processes.)
+class FileLock {
+public:
+    explicit FileLock(const std::string& target) {
+        const std::string lockPath = target + kLockEnding;
+        const DWORD start = GetTickCount();
+        for (;;) {
+            handle_ = CreateFileA(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
+                                  kHiddenTemporary | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+            if (handle_ != INVALID_HANDLE_VALUE) return;
+            // Refused while another holds it, and while the last holder's lock
+            // file is being deleted; an access denied with no such file is a
+            // folder that cannot be written.
+            DWORD error = GetLastError();
+            bool taken = error == ERROR_SHARING_VIOLATION ||
+                         (error == ERROR_ACCESS_DENIED && GetFileAttributesA(lockPath.c_str()) != INVALID_FILE_ATTRIBUTES);
+            if (!taken || GetTickCount() - start > kLockWaitMs) return;
+            Sleep(1);
+        }
+    }
+    ~FileLock() {
+        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    bool Held() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
+// The copy of the original, made once: the final rename never replaces an
+// existing copy.
+bool KeepOriginal(const std::string& target, const std::string& copyPath, std::string_view contents, DWORD attributes) {
+    if (GetFileAttributesA(copyPath.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+    if (GetLastError() != ERROR_FILE_NOT_FOUND) return false;
+    std::string tempPath;
+    if (!WriteTemporary(target, contents, attributes, tempPath)) return false;
+    if (MoveFileExA(tempPath.c_str(), copyPath.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+    DeleteFileA(tempPath.c_str());
+    return false;
 }
 
 }  // namespace
@@ -70,51 +259,64 @@ Status StampOf(const std::string& path, FileStamp& stamp) {
     return Status::Ok;
 }
 
-Status ReadAll(const std::string& path, std::string& contents, FileStamp& stamp) {
+Status ReadAll(const std::string& path, uint64_t sizeLimit, std::string& contents, FileStamp& stamp) {
     contents.clear();
     // Stamped by name before opening: cheaper than asking the handle, and a
     // change during the read then shows as a changed stamp.
     Status status = StampOf(path, stamp);
     if (status != Status::Ok) return status;
-    // Sharing delete lets another writer rename its replacement over the file meanwhile.
+    // Kept far below the largest size_t (32 bits here), so that no size below can wrap.
+    sizeLimit = std::min<uint64_t>(sizeLimit, SIZE_MAX / 4);
+    if (stamp.size > sizeLimit) return Status::Failed;
+    // Sharing delete lets another writer replace the file meanwhile.
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return MissingOrFailed();
-    // One byte more than the size, so that the loop sees the end at once.
-    contents.resize(static_cast<size_t>(stamp.size) + 1);
-    size_t filled = 0;
-    bool ok = true;
-    for (;;) {
-        if (filled == contents.size()) contents.resize(contents.size() * 2);
-        DWORD got = 0;
-        ok = ReadFile(file, &contents[filled], static_cast<DWORD>(contents.size() - filled), &got, nullptr) != 0;
-        if (!ok || got == 0) break;
-        filled += got;
-    }
+    status = ReadOpened(file, stamp.size, sizeLimit, contents);
     CloseHandle(file);
-    contents.resize(filled);
-    return ok ? Status::Ok : Status::Failed;
+    if (status != Status::Ok) contents.clear();
+    return status;
 }
 
-bool ReplaceAll(const std::string& path, std::string_view contents, FileStamp& written) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
+bool UpdateFile(const std::string& path, const Update& update, FileStamp& written) {
+    std::string target = path;
+    if (GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        if (!ResolveFinalPath(target)) return false;
+    } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
+        return false;
+    }
+    FileLock lock(target);
+    if (!lock.Held()) return false;
+
+    // Looked at under the lock: another writer may have made the file meanwhile.
+    DWORD attributes = GetFileAttributesA(target.c_str());
     bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
     if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) return false;
+    std::string current;
+    if (exists) {
+        RemoveLeftovers(target);
+        FileStamp stamp;
+        if (ReadAll(target, update.sizeLimit, current, stamp) != Status::Ok) return false;
+    }
+    std::string updated;
+    if (!update.change(current, updated) || updated.size() > update.sizeLimit) return false;
+    DWORD kept = exists ? (attributes & kKeptAttributes) : FILE_ATTRIBUTE_ARCHIVE;
+    if (kept == 0) kept = FILE_ATTRIBUTE_NORMAL;
+    if (exists && !update.originalCopySuffix.empty() &&
+        !KeepOriginal(target, target + update.originalCopySuffix, current, kept)) {
+        return false;
+    }
 
-    DWORD kept = exists ? (attributes & kKeptAttributes) : 0;
     std::string tempPath;
-    HANDLE file = CreateTemporary(path, kept ? kept : FILE_ATTRIBUTE_NORMAL, tempPath);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    // No FlushFileBuffers (see the header): the rename alone already keeps
-    // readers from ever seeing a truncated or half-written file.
-    FILETIME writeTime;
-    bool ok = WriteFully(file, contents) && GetFileTime(file, nullptr, nullptr, &writeTime);
-    if (ok) written = StampFrom(contents.size(), writeTime);
-    ok = CloseHandle(file) && ok;
-    ok = ok && MoveOver(tempPath, path);
-    if (!ok) DeleteFileA(tempPath.c_str());
-    return ok;
+    if (!WriteTemporary(target, updated, kept, tempPath)) return false;
+    if (!PutInPlace(tempPath, target, exists)) {
+        // A replace that failed halfway may have left the new contents under
+        // the temporary name alone: that file then stays.
+        if (GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES) DeleteFileA(tempPath.c_str());
+        return false;
+    }
+    return StampOf(target, written) == Status::Ok;
 }
 
 }  // namespace atomic_file

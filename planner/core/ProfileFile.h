@@ -11,8 +11,15 @@
 // whatever is missing reads as empty. Opening only remembers the path.
 //
 // A write sets one key's value in the file at once and keeps every other byte
-// as it was. The file is replaced atomically, so it is never left half written.
-// A failed write throws PlannerError "Unable to write to <path as given>".
+// as it was. Writers take turns, each starting from the file as it is then,
+// and the file is replaced atomically and durably (AtomicFile.h), so it is
+// never left half written and no writer undoes another's key. A failed write
+// throws PlannerError "Unable to write to <path as given>".
+//
+// A file that starts with a UTF-16 byte order mark is read and written in
+// UTF-16. A file larger than kMaxBytes, or one that cannot be read for any
+// reason (no plain file, no memory), reads as empty, as a missing key does,
+// and refuses writes.
 //
 // An object keeps the text it last read or wrote and uses it again while the
 // file's stamp (size, write time, identity) shows it unchanged, so a procedure's
@@ -20,7 +27,18 @@
 // as it is now.
 class ProfileFile {
 public:
-    explicit ProfileFile(std::string path);
+    // Real aircraft files hold tens of kilobytes; this is hundreds of times
+    // more, small enough to load at once anywhere, with no size arithmetic
+    // near wrapping, not even in 32 bits.
+    static constexpr uint64_t kMaxBytes = 16u << 20;
+
+    // Appended to the file's name for the copy of the file as it was before
+    // the planner first wrote into it (KeepOriginal).
+    static constexpr const char* kOriginalCopySuffix = ".before-lastora";
+
+    enum Original { JustWrite, KeepOriginal };
+
+    explicit ProfileFile(std::string path, Original original = JustWrite);
 
     const std::string& Path() const { return path_; }
 
@@ -43,5 +61,6 @@ private:
     bool SnapshotIsCurrent() const;
 
     std::string path_;
+    Original original_;
     mutable std::optional<Snapshot> snapshot_;
 };

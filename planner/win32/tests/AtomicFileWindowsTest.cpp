@@ -15,6 +15,17 @@ HANDLE OpenAsReader(const std::string& path) {
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+bool Replace(const std::string& path, const std::string& contents) {
+    atomic_file::Update update;
+    update.sizeLimit = 1 << 20;
+    update.change = [&](const std::string&, std::string& updated) {
+        updated = contents;
+        return true;
+    };
+    atomic_file::FileStamp stamp;
+    return atomic_file::UpdateFile(path, update, stamp);
+}
+
 DWORD WINAPI CloseAfterAMoment(void* handle) {
     Sleep(300);
     CloseHandle(handle);
@@ -27,8 +38,7 @@ TEST(AtomicFileOnWindows, ReplacesAFileThatAReaderHoldsOpenForAMoment) {
     HANDLE reader = OpenAsReader(folder.FilePath("Aircraft.cfg"));
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
     HANDLE closer = CreateThread(nullptr, 0, CloseAfterAMoment, reader, 0, nullptr);
-    atomic_file::FileStamp stamp;
-    EXPECT_TRUE(atomic_file::ReplaceAll(folder.FilePath("Aircraft.cfg"), "new", stamp));
+    EXPECT_TRUE(Replace(folder.FilePath("Aircraft.cfg"), "new"));
     WaitForSingleObject(closer, INFINITE);
     CloseHandle(closer);
     EXPECT_EQ(folder.Snapshot(), (std::map<std::string, std::string>{{"Aircraft.cfg", "new"}}));
@@ -39,8 +49,7 @@ TEST(AtomicFileOnWindows, GivesUpOnAFileHeldOpenForLongAndLeavesItAsItWas) {
     folder.Write("Aircraft.cfg", "old");
     HANDLE reader = OpenAsReader(folder.FilePath("Aircraft.cfg"));
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-    atomic_file::FileStamp stamp;
-    EXPECT_FALSE(atomic_file::ReplaceAll(folder.FilePath("Aircraft.cfg"), "new", stamp));
+    EXPECT_FALSE(Replace(folder.FilePath("Aircraft.cfg"), "new"));
     CloseHandle(reader);
     EXPECT_EQ(folder.Snapshot(), (std::map<std::string, std::string>{{"Aircraft.cfg", "old"}}));
 }
