@@ -144,6 +144,17 @@ bool WriteTemporary(const std::string& target, std::string_view contents, DWORD 
     return ok;
 }
 
+// False while someone holds the file open without sharing deletion, which
+// keeps a replace from succeeding. Asked before each attempt because Wine's
+// ReplaceFile leaves an empty "rf*.tmp" file in the folder each time it fails.
+bool MayBeDeletedNow(const std::string& path) {
+    HANDLE probe = CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(probe);
+    return true;
+}
+
 // Puts the temporary file in the file's place. An existing file is replaced
 // by ReplaceFile, which keeps the replaced file's security, creation time and
 // alternate streams (a rename would drop them); NTFS logs the swap, so a
@@ -154,8 +165,13 @@ bool PutInPlace(const std::string& tempPath, const std::string& target, bool exi
     for (int attempt = 1;; ++attempt) {
         DWORD error;
         if (exists) {
-            if (ReplaceFileA(target.c_str(), tempPath.c_str(), nullptr, 0, nullptr, nullptr)) return true;
-            error = GetLastError();
+            if (!MayBeDeletedNow(target)) {
+                error = GetLastError();
+            } else if (ReplaceFileA(target.c_str(), tempPath.c_str(), nullptr, 0, nullptr, nullptr)) {
+                return true;
+            } else {
+                error = GetLastError();
+            }
             if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
                 // The old file is gone, the new one still under its temporary
                 // name: finish with a rename.
