@@ -44,6 +44,11 @@ struct Update {
     // file of the file's name with this appended, beside it; once made, that
     // copy is never written again.
     std::string originalCopySuffix;
+    // The contents as the caller last read or wrote them, with the stamp they
+    // had: used instead of reading the file again while its stamp under the
+    // lock still matches. Both or neither.
+    const FileStamp* knownStamp = nullptr;
+    const std::string* knownContents = nullptr;
     // Makes the new contents from the current ones ("" when the file is
     // missing); false gives up the write, leaving everything as it was.
     std::function<bool(const std::string& current, std::string& updated)> change;

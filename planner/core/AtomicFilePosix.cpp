@@ -250,7 +250,11 @@ bool UpdateFile(const std::string& path, const Update& update, FileStamp& writte
     if (exists) {
         RemoveLeftovers(target);
         FileStamp stamp;
-        if (ReadNative(target, update.sizeLimit, current, stamp) != Status::Ok) return false;
+        if (update.knownStamp && *update.knownStamp == StampFrom(original)) {
+            current = *update.knownContents;
+        } else if (ReadNative(target, update.sizeLimit, current, stamp) != Status::Ok) {
+            return false;
+        }
     }
     std::string updated;
     if (!update.change(current, updated) || updated.size() > update.sizeLimit) return false;

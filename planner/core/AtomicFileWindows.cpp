@@ -296,16 +296,18 @@ Status ReadAll(const std::string& path, uint64_t sizeLimit, std::string& content
 
 bool UpdateFile(const std::string& path, const Update& update, FileStamp& written) {
     std::string target = path;
-    if (GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        if (!ResolveFinalPath(target)) return false;
-    } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
+    DWORD attributes = GetFileAttributesA(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
+    // A symbolic link is a reparse point; Wine shows a Unix link as its target.
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+        !ResolveFinalPath(target)) {
         return false;
     }
     FileLock lock(target);
     if (!lock.Held()) return false;
 
     // Looked at under the lock: another writer may have made the file meanwhile.
-    DWORD attributes = GetFileAttributesA(target.c_str());
+    attributes = GetFileAttributesA(target.c_str());
     bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
     if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) return false;
@@ -313,7 +315,12 @@ bool UpdateFile(const std::string& path, const Update& update, FileStamp& writte
     if (exists) {
         RemoveLeftovers(target);
         FileStamp stamp;
-        if (ReadAll(target, update.sizeLimit, current, stamp) != Status::Ok) return false;
+        bool known = update.knownStamp && StampOf(target, stamp) == Status::Ok && stamp == *update.knownStamp;
+        if (known) {
+            current = *update.knownContents;
+        } else if (ReadAll(target, update.sizeLimit, current, stamp) != Status::Ok) {
+            return false;
+        }
     }
     std::string updated;
     if (!update.change(current, updated) || updated.size() > update.sizeLimit) return false;

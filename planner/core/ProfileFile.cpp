@@ -32,10 +32,9 @@ const std::string* ProfileFile::CurrentText() const {
     snapshot_.reset();
     try {
         Snapshot fresh;
-        std::string contents;
-        fresh.status = atomic_file::ReadAll(path_, kMaxBytes, contents, fresh.stamp);
+        fresh.status = atomic_file::ReadAll(path_, kMaxBytes, fresh.contents, fresh.stamp);
         if (fresh.status == Status::Failed) return nullptr;
-        fresh.text = DecodedText(contents);
+        fresh.text = DecodedText(fresh.contents);
         snapshot_ = std::move(fresh);
     } catch (const std::bad_alloc&) {
         return nullptr;
@@ -58,17 +57,23 @@ void ProfileFile::WriteString(const std::string& section, const std::string& key
     atomic_file::Update update;
     update.sizeLimit = kMaxBytes;
     if (original_ == KeepOriginal) update.originalCopySuffix = kOriginalCopySuffix;
+    std::optional<Snapshot> last = std::move(snapshot_);
+    snapshot_.reset();
+    if (last && last->status == Status::Ok) {
+        update.knownStamp = &last->stamp;
+        update.knownContents = &last->contents;
+    }
     update.change = [&](const std::string& current, std::string& updated) {
         utf16::Encoding encoding = utf16::EncodingOf(current);
         utf16::EightBit text = utf16::ToEightBit(current, encoding);
         text.text = ini::WithValue(text.text, section, key, value);
         updated = utf16::FromEightBit(text, encoding);
+        written.contents = updated;
         written.text = std::move(text.text);
         return true;
     };
     bool ok = false;
     try {
-        snapshot_.reset();
         ok = atomic_file::UpdateFile(path_, update, written.stamp);
     } catch (const std::bad_alloc&) {
         ok = false;
