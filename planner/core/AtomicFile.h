@@ -49,6 +49,9 @@ struct Update {
     // lock still matches. Both or neither.
     const FileStamp* knownStamp = nullptr;
     const std::string* knownContents = nullptr;
+    // Whether to look for and remove the temporary files that interrupted
+    // writes of this file left; once per save is enough.
+    bool removeLeftovers = true;
     // Makes the new contents from the current ones ("" when the file is
     // missing); false gives up the write, leaving everything as it was.
     std::function<bool(const std::string& current, std::string& updated)> change;
@@ -61,7 +64,7 @@ struct Update {
 // file beside the file, flushed to disk and then put in the file's place in
 // one step, so that a reader, a crash or a power cut finds the old or the new
 // contents, never less. A temporary file that an earlier, interrupted write
-// left behind is removed. The file keeps its permissions (and on Windows its
+// left behind is removed (see removeLeftovers). The file keeps its permissions (and on Windows its
 // attributes, security, creation time and streams); a symbolic link is
 // written through to its target. Fails, leaving everything as it was, for a
 // file that may not be written (write-protected or not the user's to write),

@@ -248,7 +248,7 @@ bool UpdateFile(const std::string& path, const Update& update, FileStamp& writte
     if (exists && (!S_ISREG(original.st_mode) || !MayWrite(target, original))) return false;
     std::string current;
     if (exists) {
-        RemoveLeftovers(target);
+        if (update.removeLeftovers) RemoveLeftovers(target);
         FileStamp stamp;
         if (update.knownStamp && *update.knownStamp == StampFrom(original)) {
             current = *update.knownContents;

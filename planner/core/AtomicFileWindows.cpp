@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
@@ -20,11 +21,9 @@ constexpr DWORD kMoveRetryMs = 50;
 constexpr DWORD kLockWaitMs = 10000;
 
 // Temporary files: "Aircraft.cfg.lastora-1a2b3c4d.tmp", hidden and temporary
-// until complete. The lock: "Aircraft.cfg.lastora-lock", hidden, gone when
-// released.
+// until complete.
 constexpr std::string_view kTempInfix = ".lastora-";
 constexpr std::string_view kTempEnding = ".tmp";
-constexpr const char* kLockEnding = ".lastora-lock";
 constexpr DWORD kHiddenTemporary = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY;
 
 // The original's visible attributes travel to the replacement; read-only never
@@ -49,6 +48,10 @@ FileStamp StampFrom(uint64_t size, const FILETIME& writeTime) {
     stamp.writeTime = static_cast<int64_t>((static_cast<uint64_t>(writeTime.dwHighDateTime) << 32) |
                                            writeTime.dwLowDateTime);
     return stamp;
+}
+
+FileStamp StampFrom(const WIN32_FILE_ATTRIBUTE_DATA& data) {
+    return StampFrom((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow, data.ftLastWriteTime);
 }
 
 bool WriteFully(HANDLE file, std::string_view contents) {
@@ -126,7 +129,8 @@ void RemoveLeftovers(const std::string& target) {
 }
 
 // Writes `contents` to a new hidden, temporary file beside `target`, flushed
-// to disk, and only then gives it `attributes`. Removed again on failure.
+// to disk, and only then gives it `attributes` when they are not 0. Removed
+// again on failure.
 bool WriteTemporary(const std::string& target, std::string_view contents, DWORD attributes, std::string& tempPath) {
     HANDLE file = INVALID_HANDLE_VALUE;
     for (int attempt = 0; file == INVALID_HANDLE_VALUE && attempt < kMaxTempAttempts; ++attempt) {
@@ -139,39 +143,50 @@ bool WriteTemporary(const std::string& target, std::string_view contents, DWORD 
     // the replace could leave the file's name on data never written.
     bool ok = WriteFully(file, contents) && FlushFileBuffers(file);
     ok = CloseHandle(file) && ok;
-    ok = ok && SetFileAttributesA(tempPath.c_str(), attributes);
+    ok = ok && (attributes == 0 || SetFileAttributesA(tempPath.c_str(), attributes));
     if (!ok) DeleteFileA(tempPath.c_str());
     return ok;
 }
 
-// False while someone holds the file open without sharing deletion, which
-// keeps a replace from succeeding. Asked before each attempt because Wine's
-// ReplaceFile leaves an empty "rf*.tmp" file in the folder each time it fails.
-bool MayBeDeletedNow(const std::string& path) {
-    HANDLE probe = CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (probe == INVALID_HANDLE_VALUE) return false;
-    CloseHandle(probe);
-    return true;
+bool HeldOpen(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED;
+}
+
+// Opens the file as its replace will, for deletion, and reads its attributes,
+// size and write time. Waits while a reader holds it open without sharing
+// deletion, which would make the replace fail (and Wine's ReplaceFile leave
+// an empty "rf*.tmp" file in the folder each time it fails). The data comes
+// by name: asked of the handle, Wine looks up the volume too, which costs
+// more than the whole replace.
+Status Examine(const std::string& path, WIN32_FILE_ATTRIBUTE_DATA& data) {
+    for (int attempt = 1;; ++attempt) {
+        HANDLE file = CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            CloseHandle(file);
+            return GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ? Status::Ok : Status::Failed;
+        }
+        DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND) return Status::Missing;
+        if (!HeldOpen(error) || attempt >= kMaxMoveAttempts) return Status::Failed;
+        Sleep(kMoveRetryMs);
+    }
 }
 
 // Puts the temporary file in the file's place. An existing file is replaced
 // by ReplaceFile, which keeps the replaced file's security, creation time and
 // alternate streams (a rename would drop them); NTFS logs the swap, so a
 // crash leaves the old or the new file. A new file is renamed into place,
-// written through to disk. Neither overwrites what a reader holds open
-// without sharing deletion: that is retried for a while.
+// written through to disk. A reader that opened the file meanwhile without
+// sharing deletion is waited for, as in Examine.
 bool PutInPlace(const std::string& tempPath, const std::string& target, bool exists) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
     for (int attempt = 1;; ++attempt) {
         DWORD error;
         if (exists) {
-            if (!MayBeDeletedNow(target)) {
-                error = GetLastError();
-            } else if (ReplaceFileA(target.c_str(), tempPath.c_str(), nullptr, 0, nullptr, nullptr)) {
-                return true;
-            } else {
-                error = GetLastError();
-            }
+            if (attempt > 1 && Examine(target, data) != Status::Ok) return false;
+            if (ReplaceFileA(target.c_str(), tempPath.c_str(), nullptr, 0, nullptr, nullptr)) return true;
+            error = GetLastError();
             if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
                 // The old file is gone, the new one still under its temporary
                 // name: finish with a rename.
@@ -182,9 +197,7 @@ bool PutInPlace(const std::string& tempPath, const std::string& target, bool exi
             if (MoveFileExA(tempPath.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
             error = GetLastError();
         }
-        bool heldOpen = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
-                        error == ERROR_UNABLE_TO_REMOVE_REPLACED;
-        if (!heldOpen || attempt >= kMaxMoveAttempts) return false;
+        if (!HeldOpen(error) || attempt >= kMaxMoveAttempts) return false;
         Sleep(kMoveRetryMs);
     }
 }
@@ -217,40 +230,43 @@ bool ResolveFinalPath(std::string& path) {
     return true;
 }
 
-// The lock that writers take turns by: a hidden lock file beside the file,
-// opened without sharing, so that every other opener is refused until its
-// holder closes it. The system deletes it on closing, and closes it when the
-// holder's process ends however it ends. (Windows and Wine both keep sharing
-// modes and delete-on-close across processes.)
+// The lock that writers take turns by: a named mutex for the file, so that
+// nothing is left in the folder. Its name carries a hash of the file's full
+// path, in the global namespace so that planners in other log-on sessions
+// meet it too (mutexes there need no privilege, from XP on). A holder's
+// ending, crash or not, abandons it, and the next waiter then owns it.
 class FileLock {
 public:
     explicit FileLock(const std::string& target) {
-        const std::string lockPath = target + kLockEnding;
-        const DWORD start = GetTickCount();
-        for (;;) {
-            handle_ = CreateFileA(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
-                                  kHiddenTemporary | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-            if (handle_ != INVALID_HANDLE_VALUE) return;
-            // Refused while another holds it, and while the last holder's lock
-            // file is being deleted; an access denied with no such file is a
-            // folder that cannot be written.
-            DWORD error = GetLastError();
-            bool taken = error == ERROR_SHARING_VIOLATION ||
-                         (error == ERROR_ACCESS_DENIED && GetFileAttributesA(lockPath.c_str()) != INVALID_FILE_ATTRIBUTES);
-            if (!taken || GetTickCount() - start > kLockWaitMs) return;
-            Sleep(1);
+        char full[MAX_PATH * 2];
+        DWORD length = GetFullPathNameA(target.c_str(), sizeof full, full, nullptr);
+        if (length == 0 || length >= sizeof full) return;
+        // FNV-1a over the path in upper case: Windows names ignore case.
+        uint64_t hash = 14695981039346656037ull;
+        for (DWORD i = 0; i < length; ++i) {
+            char c = full[i] == '/' ? '\\' : full[i];
+            hash = (hash ^ static_cast<unsigned char>((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c)) * 1099511628211ull;
         }
+        char name[64];
+        std::snprintf(name, sizeof name, "Global\\lastora-save-%08lx%08lx", static_cast<unsigned long>(hash >> 32),
+                      static_cast<unsigned long>(hash & 0xFFFFFFFFu));
+        mutex_ = CreateMutexA(nullptr, FALSE, name);
+        if (!mutex_) return;
+        DWORD waited = WaitForSingleObject(mutex_, kLockWaitMs);
+        held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
     }
     ~FileLock() {
-        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+        if (held_) ReleaseMutex(mutex_);
+        if (mutex_) CloseHandle(mutex_);
     }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    bool Held() const { return handle_ != INVALID_HANDLE_VALUE; }
+    bool Held() const { return held_; }
 
 private:
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    HANDLE mutex_ = nullptr;
+    bool held_ = false;
 };
 
 // The copy of the original, made once: the final rename never replaces an
@@ -271,7 +287,7 @@ Status StampOf(const std::string& path, FileStamp& stamp) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return MissingOrFailed();
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Status::Failed;
-    stamp = StampFrom((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow, data.ftLastWriteTime);
+    stamp = StampFrom(data);
     return Status::Ok;
 }
 
@@ -306,17 +322,20 @@ bool UpdateFile(const std::string& path, const Update& update, FileStamp& writte
     FileLock lock(target);
     if (!lock.Held()) return false;
 
-    // Looked at under the lock: another writer may have made the file meanwhile.
-    attributes = GetFileAttributesA(target.c_str());
-    bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-    if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
-    if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) return false;
+    // Looked at under the lock: another writer may have changed or made the
+    // file meanwhile.
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    Status status = Examine(target, data);
+    if (status == Status::Failed) return false;
+    const bool exists = status == Status::Ok;
+    attributes = exists ? data.dwFileAttributes : 0;
+    if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) return false;
     std::string current;
     if (exists) {
-        RemoveLeftovers(target);
-        FileStamp stamp;
-        bool known = update.knownStamp && StampOf(target, stamp) == Status::Ok && stamp == *update.knownStamp;
-        if (known) {
+        if (update.removeLeftovers) RemoveLeftovers(target);
+        FileStamp stamp = StampFrom(data);
+        if (update.knownStamp && stamp == *update.knownStamp) {
             current = *update.knownContents;
         } else if (ReadAll(target, update.sizeLimit, current, stamp) != Status::Ok) {
             return false;
@@ -324,6 +343,9 @@ bool UpdateFile(const std::string& path, const Update& update, FileStamp& writte
     }
     std::string updated;
     if (!update.change(current, updated) || updated.size() > update.sizeLimit) return false;
+    // A file marked temporary is one a save of ours put in place and could not
+    // finish (below): its hidden and temporary marks are ours, not the user's.
+    if (exists && (attributes & FILE_ATTRIBUTE_TEMPORARY)) attributes &= ~(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY);
     DWORD kept = exists ? (attributes & kKeptAttributes) : FILE_ATTRIBUTE_ARCHIVE;
     if (kept == 0) kept = FILE_ATTRIBUTE_NORMAL;
     if (exists && !update.originalCopySuffix.empty() &&
@@ -332,14 +354,24 @@ bool UpdateFile(const std::string& path, const Update& update, FileStamp& writte
     }
 
     std::string tempPath;
-    if (!WriteTemporary(target, updated, kept, tempPath)) return false;
+    // A new file is renamed into place and so needs its final attributes
+    // before; a replaced one keeps the file's attributes, which are checked
+    // and, where the system did not carry them over, set afterwards.
+    if (!WriteTemporary(target, updated, exists ? 0 : kept, tempPath)) return false;
     if (!PutInPlace(tempPath, target, exists)) {
         // A replace that failed halfway may have left the new contents under
         // the temporary name alone: that file then stays.
         if (GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES) DeleteFileA(tempPath.c_str());
         return false;
     }
-    return StampOf(target, written) == Status::Ok;
+    if (!GetFileAttributesExA(target.c_str(), GetFileExInfoStandard, &data)) return false;
+    constexpr DWORD kChecked = kKeptAttributes | FILE_ATTRIBUTE_TEMPORARY;
+    if ((data.dwFileAttributes & kChecked) != (kept & kChecked)) {
+        if (!SetFileAttributesA(target.c_str(), kept)) return false;
+        return StampOf(target, written) == Status::Ok;
+    }
+    written = StampFrom(data);
+    return true;
 }
 
 }  // namespace atomic_file

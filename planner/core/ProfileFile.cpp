@@ -56,7 +56,10 @@ void ProfileFile::WriteString(const std::string& section, const std::string& key
     Snapshot written;
     atomic_file::Update update;
     update.sizeLimit = kMaxBytes;
-    if (original_ == KeepOriginal) update.originalCopySuffix = kOriginalCopySuffix;
+    // Once per object, that is per procedure, is enough for both: the copy of
+    // the original is made once ever, and leftovers come from crashes.
+    if (original_ == KeepOriginal && !wroteBefore_) update.originalCopySuffix = kOriginalCopySuffix;
+    update.removeLeftovers = !wroteBefore_;
     std::optional<Snapshot> last = std::move(snapshot_);
     snapshot_.reset();
     if (last && last->status == Status::Ok) {
@@ -81,6 +84,7 @@ void ProfileFile::WriteString(const std::string& section, const std::string& key
     if (!ok) throw PlannerError("Unable to write to " + path_);
     written.status = Status::Ok;
     snapshot_ = std::move(written);
+    wroteBefore_ = true;
 }
 
 void ProfileFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {

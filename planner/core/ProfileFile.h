@@ -63,5 +63,6 @@ private:
 
     std::string path_;
     Original original_;
+    bool wroteBefore_ = false;
     mutable std::optional<Snapshot> snapshot_;
 };

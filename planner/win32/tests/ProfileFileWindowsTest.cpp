@@ -104,8 +104,7 @@ DWORD WINAPI WriteRounds(void* argument) {
 }
 
 // Two writers at once, each with keys of its own: no write undoes another's.
-// The lock is a file opened without sharing, refused to every other handle,
-// so two threads meet it as two processes would.
+// The lock is a named mutex, which two threads meet as two processes would.
 TEST(ProfileFileOnWindows, TwoWritersOfDifferentKeysLoseNone) {
     constexpr int kRounds = 150;
     TestFolder folder;
