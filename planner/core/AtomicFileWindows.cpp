@@ -152,19 +152,39 @@ bool HeldOpen(DWORD error) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED;
 }
 
-// Opens the file as its replace will, for deletion, and reads its attributes,
-// size and write time. Waits while a reader holds it open without sharing
-// deletion, which would make the replace fail (and Wine's ReplaceFile leave
-// an empty "rf*.tmp" file in the folder each time it fails). The data comes
-// by name: asked of the handle, Wine looks up the volume too, which costs
-// more than the whole replace.
-Status Examine(const std::string& path, WIN32_FILE_ATTRIBUTE_DATA& data) {
+// The file a handle is open on, by its full path: a symbolic link's target,
+// so that the write goes there and the link stays. GetFinalPathNameByHandleA
+// comes with Vista, the first Windows with symbolic links to files; it is
+// looked up at run time so that the program still starts on XP, where a name
+// is its file. (Wine shows a Unix link as a plain file and gives its target
+// here too.)
+std::string FinalPathOf(HANDLE file, const std::string& path) {
+    using FinalPathGetter = DWORD(WINAPI*)(HANDLE, LPSTR, DWORD, DWORD);
+    static const FinalPathGetter getFinalPath = reinterpret_cast<FinalPathGetter>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleA")));
+    if (!getFinalPath) return path;
+    std::string final(MAX_PATH * 4, '\0');
+    DWORD length = getFinalPath(file, &final[0], static_cast<DWORD>(final.size()), 0);
+    if (length == 0 || length >= final.size()) return path;
+    final.resize(length);
+    // "\\?\C:\..." and "\\?\UNC\server\..." back to the names the A functions take.
+    if (final.compare(0, 8, "\\\\?\\UNC\\") == 0) return "\\\\" + final.substr(8);
+    if (final.compare(0, 4, "\\\\?\\") == 0) return final.substr(4);
+    return final;
+}
+
+// Opens the file as its replace will, for deletion, and gives the path of the
+// file itself (FinalPathOf). Waits while a reader holds it open without
+// sharing deletion, which would make the replace fail (and Wine's
+// ReplaceFile leave an empty "rf*.tmp" file in the folder each time it fails).
+Status Examine(const std::string& path, std::string& finalPath) {
     for (int attempt = 1;; ++attempt) {
         HANDLE file = CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
+            finalPath = FinalPathOf(file, path);
             CloseHandle(file);
-            return GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ? Status::Ok : Status::Failed;
+            return Status::Ok;
         }
         DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND) return Status::Missing;
@@ -180,11 +200,11 @@ Status Examine(const std::string& path, WIN32_FILE_ATTRIBUTE_DATA& data) {
 // written through to disk. A reader that opened the file meanwhile without
 // sharing deletion is waited for, as in Examine.
 bool PutInPlace(const std::string& tempPath, const std::string& target, bool exists) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
+    std::string examined;
     for (int attempt = 1;; ++attempt) {
         DWORD error;
         if (exists) {
-            if (attempt > 1 && Examine(target, data) != Status::Ok) return false;
+            if (attempt > 1 && Examine(target, examined) != Status::Ok) return false;
             if (ReplaceFileA(target.c_str(), tempPath.c_str(), nullptr, 0, nullptr, nullptr)) return true;
             error = GetLastError();
             if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
@@ -200,34 +220,6 @@ bool PutInPlace(const std::string& tempPath, const std::string& target, bool exi
         if (!HeldOpen(error) || attempt >= kMaxMoveAttempts) return false;
         Sleep(kMoveRetryMs);
     }
-}
-
-// The file a name stands for: a symbolic link's target, so that the write goes
-// to the target and the link stays. GetFinalPathNameByHandleA comes with
-// Vista, the first Windows with symbolic links to files; it is looked up at
-// run time so that the program still starts on XP, where a name is its file.
-bool ResolveFinalPath(std::string& path) {
-    using FinalPathGetter = DWORD(WINAPI*)(HANDLE, LPSTR, DWORD, DWORD);
-    static const FinalPathGetter getFinalPath = reinterpret_cast<FinalPathGetter>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleA")));
-    if (!getFinalPath) return true;
-    // Opening follows links; asking for attributes only never meets sharing.
-    HANDLE file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    std::string final(MAX_PATH * 4, '\0');
-    DWORD length = getFinalPath(file, &final[0], static_cast<DWORD>(final.size()), 0);
-    CloseHandle(file);
-    if (length == 0 || length >= final.size()) return false;
-    final.resize(length);
-    // "\\?\C:\..." and "\\?\UNC\server\..." back to the names the A functions take.
-    if (final.compare(0, 8, "\\\\?\\UNC\\") == 0) {
-        final = "\\\\" + final.substr(8);
-    } else if (final.compare(0, 4, "\\\\?\\") == 0) {
-        final = final.substr(4);
-    }
-    path = final;
-    return true;
 }
 
 // The lock that writers take turns by: a named mutex for the file, so that
@@ -311,26 +303,23 @@ Status ReadAll(const std::string& path, uint64_t sizeLimit, std::string& content
 }
 
 bool UpdateFile(const std::string& path, const Update& update, FileStamp& written) {
-    std::string target = path;
-    DWORD attributes = GetFileAttributesA(target.c_str());
+    DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
-    // A symbolic link is a reparse point; Wine shows a Unix link as its target.
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-        !ResolveFinalPath(target)) {
-        return false;
-    }
+    // Refused at once rather than after waiting for a reader (Examine).
+    const DWORD kRefused = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kRefused)) return false;
+    std::string target = path;
+    if (attributes != INVALID_FILE_ATTRIBUTES && Examine(path, target) == Status::Failed) return false;
     FileLock lock(target);
     if (!lock.Held()) return false;
 
     // Looked at under the lock: another writer may have changed or made the
     // file meanwhile.
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
     WIN32_FILE_ATTRIBUTE_DATA data;
-    Status status = Examine(target, data);
-    if (status == Status::Failed) return false;
-    const bool exists = status == Status::Ok;
+    const bool exists = GetFileAttributesExA(target.c_str(), GetFileExInfoStandard, &data);
+    if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
     attributes = exists ? data.dwFileAttributes : 0;
-    if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) return false;
+    if (attributes & kRefused) return false;
     std::string current;
     if (exists) {
         if (update.removeLeftovers) RemoveLeftovers(target);

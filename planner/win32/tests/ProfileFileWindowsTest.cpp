@@ -23,6 +23,26 @@ std::string Utf16(const std::string& ascii) {
 
 DWORD AttributesOf(const std::string& path) { return GetFileAttributesA(path.c_str()); }
 
+// Under Wine only: a Unix symbolic link at `linkPath` to `target` (relative to
+// the link's folder), as a Linux user of the simulator has them. Wine's own
+// CreateSymbolicLink makes nothing, so the link is made by the Linux system
+// call itself. False elsewhere.
+bool MakeUnixLink(const std::string& target, const std::string& linkPath) {
+    using UnixName = char*(CDECL*)(const WCHAR*);
+    auto unixName = reinterpret_cast<UnixName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!unixName) return false;
+    WCHAR wide[MAX_PATH];
+    if (!MultiByteToWideChar(CP_ACP, 0, linkPath.c_str(), -1, wide, MAX_PATH)) return false;
+    char* link = unixName(wide);
+    if (!link) return false;
+    long result = -1;
+    constexpr long kLinuxSymlink = 83;  // i386 system call number
+    asm volatile("int $0x80" : "=a"(result) : "a"(kLinuxSymlink), "b"(target.c_str()), "c"(link) : "memory");
+    HeapFree(GetProcessHeap(), 0, link);
+    return result == 0;
+}
+
 TEST(ProfileFileOnWindows, FileOf4GiBLessOneByteReadsAsDefaultsAndIsNotWiped) {
     TestFolder folder;
     const std::string path = folder.FilePath("Aircraft.cfg");
@@ -81,6 +101,19 @@ TEST(ProfileFileOnWindows, TheSystemsProfileFunctionsReadWhatWeReadAndWrite) {
         EXPECT_EQ(GetPrivateProfileIntA("FUEL", "LEFTMAIN", -1, after.c_str()), 5);
         EXPECT_EQ(ours.ReadInteger("FUEL", "LEFTMAIN", -1), 5);
     }
+}
+
+TEST(ProfileFileOnWindows, SymbolicLinkIsWrittenThrough) {
+    TestFolder folder;
+    folder.Write("real.cfg", kOriginal);
+    if (!MakeUnixLink("real.cfg", folder.FilePath("Aircraft.cfg"))) GTEST_SKIP() << "needs Wine";
+    ProfileFile(folder.FilePath("Aircraft.cfg"), ProfileFile::KeepOriginal)
+        .WriteInteger("WEIGHT_AND_BALANCE", "empty_weight", 43308);
+    const std::string written = "[WEIGHT_AND_BALANCE]\r\nempty_weight=43308\r\n";
+    EXPECT_EQ(folder.Read("real.cfg"), written) << "the link was replaced instead of its target";
+    EXPECT_EQ(folder.Read("Aircraft.cfg"), written);
+    EXPECT_EQ(folder.Read("real.cfg.before-lastora"), kOriginal) << "the copy is kept beside the file itself";
+    EXPECT_EQ(folder.Snapshot().size(), 3u);
 }
 
 struct Writer {
