@@ -49,6 +49,11 @@ struct Update {
     // lock still matches. Both or neither.
     const FileStamp* knownStamp = nullptr;
     const std::string* knownContents = nullptr;
+    // The file's own path, symbolic links followed, as an earlier write in
+    // the same procedure found it; "" makes the write find and keep it here.
+    // Windows also waits there for a reader to let go of the file (which
+    // later writes then only do on a retry).
+    std::string* resolvedPath = nullptr;
     // Whether to look for and remove the temporary files that interrupted
     // writes of this file left; once per save is enough.
     bool removeLeftovers = true;

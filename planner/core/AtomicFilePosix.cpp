@@ -233,8 +233,14 @@ Status ReadAll(const std::string& path, uint64_t sizeLimit, std::string& content
 }
 
 bool UpdateFile(const std::string& path, const Update& update, FileStamp& written) {
-    std::string target = NativePath(path);
-    if (!ResolveLinks(target)) return false;
+    std::string target;
+    if (update.resolvedPath && !update.resolvedPath->empty()) {
+        target = *update.resolvedPath;
+    } else {
+        target = NativePath(path);
+        if (!ResolveLinks(target)) return false;
+        if (update.resolvedPath) *update.resolvedPath = target;
+    }
     const std::string folder = FolderOf(target);
     struct stat folderInfo;
     if (stat(folder.c_str(), &folderInfo) != 0 || !MayWrite(folder, folderInfo)) return false;

@@ -303,13 +303,18 @@ Status ReadAll(const std::string& path, uint64_t sizeLimit, std::string& content
 }
 
 bool UpdateFile(const std::string& path, const Update& update, FileStamp& written) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
-    // Refused at once rather than after waiting for a reader (Examine).
     const DWORD kRefused = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY;
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kRefused)) return false;
     std::string target = path;
-    if (attributes != INVALID_FILE_ATTRIBUTES && Examine(path, target) == Status::Failed) return false;
+    if (update.resolvedPath && !update.resolvedPath->empty()) {
+        target = *update.resolvedPath;
+    } else {
+        DWORD attributes = GetFileAttributesA(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
+        // Refused at once rather than after waiting for a reader (Examine).
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kRefused)) return false;
+        if (attributes != INVALID_FILE_ATTRIBUTES && Examine(path, target) == Status::Failed) return false;
+        if (update.resolvedPath) *update.resolvedPath = target;
+    }
     FileLock lock(target);
     if (!lock.Held()) return false;
 
@@ -318,7 +323,7 @@ bool UpdateFile(const std::string& path, const Update& update, FileStamp& writte
     WIN32_FILE_ATTRIBUTE_DATA data;
     const bool exists = GetFileAttributesExA(target.c_str(), GetFileExInfoStandard, &data);
     if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
-    attributes = exists ? data.dwFileAttributes : 0;
+    DWORD attributes = exists ? data.dwFileAttributes : 0;
     if (attributes & kRefused) return false;
     std::string current;
     if (exists) {

@@ -60,6 +60,7 @@ void ProfileFile::WriteString(const std::string& section, const std::string& key
     // the original is made once ever, and leftovers come from crashes.
     if (original_ == KeepOriginal && !wroteBefore_) update.originalCopySuffix = kOriginalCopySuffix;
     update.removeLeftovers = !wroteBefore_;
+    update.resolvedPath = &resolvedPath_;
     std::optional<Snapshot> last = std::move(snapshot_);
     snapshot_.reset();
     if (last && last->status == Status::Ok) {

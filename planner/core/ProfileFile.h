@@ -64,5 +64,6 @@ private:
     std::string path_;
     Original original_;
     bool wroteBefore_ = false;
+    std::string resolvedPath_;  // see atomic_file::Update
     mutable std::optional<Snapshot> snapshot_;
 };

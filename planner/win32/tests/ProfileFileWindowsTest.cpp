@@ -23,23 +23,32 @@ std::string Utf16(const std::string& ascii) {
 
 DWORD AttributesOf(const std::string& path) { return GetFileAttributesA(path.c_str()); }
 
-// Under Wine only: a Unix symbolic link at `linkPath` to `target` (relative to
-// the link's folder), as a Linux user of the simulator has them. Wine's own
-// CreateSymbolicLink makes nothing, so the link is made by the Linux system
-// call itself. False elsewhere.
-bool MakeUnixLink(const std::string& target, const std::string& linkPath) {
-    using UnixName = char*(CDECL*)(const WCHAR*);
-    auto unixName = reinterpret_cast<UnixName>(
+using UnixName = char*(CDECL*)(const WCHAR*);
+
+// Wine's own, absent on Windows.
+UnixName WineUnixName() {
+    return reinterpret_cast<UnixName>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    if (!unixName) return false;
+}
+
+// Under Wine: a Linux system call on the Unix name of `path` (and `text`).
+// i386 numbers: 83 makes a symbolic link at the name pointing to the text,
+// 10 removes the name.
+constexpr long kLinuxSymlink = 83;
+constexpr long kLinuxUnlink = 10;
+bool LinuxCall(long number, const std::string& path, const std::string& text = "") {
+    UnixName unixName = WineUnixName();
     WCHAR wide[MAX_PATH];
-    if (!MultiByteToWideChar(CP_ACP, 0, linkPath.c_str(), -1, wide, MAX_PATH)) return false;
-    char* link = unixName(wide);
-    if (!link) return false;
+    if (!unixName || !MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH)) return false;
+    char* name = unixName(wide);
+    if (!name) return false;
     long result = -1;
-    constexpr long kLinuxSymlink = 83;  // i386 system call number
-    asm volatile("int $0x80" : "=a"(result) : "a"(kLinuxSymlink), "b"(target.c_str()), "c"(link) : "memory");
-    HeapFree(GetProcessHeap(), 0, link);
+    if (number == kLinuxSymlink) {
+        asm volatile("int $0x80" : "=a"(result) : "a"(number), "b"(text.c_str()), "c"(name) : "memory");
+    } else {
+        asm volatile("int $0x80" : "=a"(result) : "a"(number), "b"(name) : "memory");
+    }
+    HeapFree(GetProcessHeap(), 0, name);
     return result == 0;
 }
 
@@ -105,8 +114,11 @@ TEST(ProfileFileOnWindows, TheSystemsProfileFunctionsReadWhatWeReadAndWrite) {
 
 TEST(ProfileFileOnWindows, SymbolicLinkIsWrittenThrough) {
     TestFolder folder;
+    // Wine's own CreateSymbolicLink makes nothing: the link is a Unix one, as
+    // a Linux user of the simulator has them.
+    if (!WineUnixName()) GTEST_SKIP() << "Unix links need Wine";
     folder.Write("real.cfg", kOriginal);
-    if (!MakeUnixLink("real.cfg", folder.FilePath("Aircraft.cfg"))) GTEST_SKIP() << "needs Wine";
+    ASSERT_TRUE(LinuxCall(kLinuxSymlink, folder.FilePath("Aircraft.cfg"), "real.cfg"));
     ProfileFile(folder.FilePath("Aircraft.cfg"), ProfileFile::KeepOriginal)
         .WriteInteger("WEIGHT_AND_BALANCE", "empty_weight", 43308);
     const std::string written = "[WEIGHT_AND_BALANCE]\r\nempty_weight=43308\r\n";
@@ -114,6 +126,7 @@ TEST(ProfileFileOnWindows, SymbolicLinkIsWrittenThrough) {
     EXPECT_EQ(folder.Read("Aircraft.cfg"), written);
     EXPECT_EQ(folder.Read("real.cfg.before-lastora"), kOriginal) << "the copy is kept beside the file itself";
     EXPECT_EQ(folder.Snapshot().size(), 3u);
+    LinuxCall(kLinuxUnlink, folder.FilePath("Aircraft.cfg"));  // Wine's DeleteFile would remove the target
 }
 
 struct Writer {
