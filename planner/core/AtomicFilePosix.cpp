@@ -107,8 +107,9 @@ Status ReadOpened(int fd, uint64_t sizeLimit, std::string& contents, FileStamp& 
 
 Status ReadNative(const std::string& path, uint64_t sizeLimit, std::string& contents, FileStamp& stamp) {
     contents.clear();
-    // Not blocking: opening a pipe for reading would otherwise wait for a writer.
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Not blocking: opening a pipe for reading would otherwise wait for a
+    // writer; and a terminal must not become the planner's.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return MissingOrFailed();
     Status status = ReadOpened(fd, sizeLimit, contents, stamp);
     close(fd);
