@@ -69,9 +69,9 @@ struct Update {
 // file beside the file, flushed to disk and then put in the file's place in
 // one step, so that a reader, a crash or a power cut finds the old or the new
 // contents, never less. A temporary file that an earlier, interrupted write
-// left behind is removed (see removeLeftovers). The file keeps its permissions (and on Windows its
-// attributes, security, creation time and streams); a symbolic link is
-// written through to its target. Fails, leaving everything as it was, for a
+// left behind is removed (see removeLeftovers). The file keeps its
+// permissions (and on Windows its attributes, security, creation time and
+// streams); a symbolic link is written through to its target. Fails, leaving everything as it was, for a
 // file that may not be written (write-protected or not the user's to write),
 // that is no plain file or larger than the limit, or a folder that cannot be
 // written. `written` receives the new file's stamp.

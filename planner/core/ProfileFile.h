@@ -16,6 +16,10 @@
 // never left half written and no writer undoes another's key. A failed write
 // throws PlannerError "Unable to write to <path as given>".
 //
+// Opened with KeepOriginal, the first write into an existing file keeps a copy
+// of it as it was, named after it with kOriginalCopySuffix, unless such a copy
+// exists already; the copy is never written again.
+//
 // A file that starts with a UTF-16 byte order mark is read and written in
 // UTF-16. A file larger than kMaxBytes, or one that cannot be read for any
 // reason (no plain file, no memory), reads as empty, as a missing key does,
@@ -32,8 +36,8 @@ public:
     // near wrapping, not even in 32 bits.
     static constexpr uint64_t kMaxBytes = 16u << 20;
 
-    // Appended to the file's name for the copy of the file as it was before
-    // the planner first wrote into it (KeepOriginal).
+    // "Aircraft.cfg.before-lastora": the user's way back to the file as it
+    // was before the planner first wrote into it.
     static constexpr const char* kOriginalCopySuffix = ".before-lastora";
 
     enum Original { JustWrite, KeepOriginal };
