@@ -242,6 +242,8 @@ public:
         char name[64];
         std::snprintf(name, sizeof name, "Global\\lastora-save-%08lx%08lx", static_cast<unsigned long>(hash >> 32),
                       static_cast<unsigned long>(hash & 0xFFFFFFFFu));
+        // Another user's planner, holding the mutex, may refuse us access to
+        // it: the write then fails rather than risk undoing theirs.
         mutex_ = CreateMutexA(nullptr, FALSE, name);
         if (!mutex_) return;
         DWORD waited = WaitForSingleObject(mutex_, kLockWaitMs);
