@@ -23,7 +23,7 @@ public:
     }
 
     void Save(int32_t cargoWeight, int32_t fuelWeight) override {
-        ProfileFile aircraft(".\\Aircraft.cfg");
+        ProfileFile aircraft(".\\Aircraft.cfg", ProfileFile::KeepOriginal);
         ProfileFile settings(".\\Lastora.cfg");
         settings.WriteInteger("settings", "Cargo_Weight", cargoWeight);
         settings.WriteInteger("settings", "Fuel_Weight", fuelWeight);

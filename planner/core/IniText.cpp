@@ -106,10 +106,11 @@ bool IsHeaderLine(std::string_view text, size_t start, const Line& line) {
 // Where a key stands in a text, or where it would go.
 struct Location {
     bool sectionFound = false;
-    Line anchor;  // the section's header or its last key line
+    Line anchor;  // the section's header or its last line holding '='
     bool keyFound = false;
     Line keyLine;
-    size_t valueBegin = 0;  // just after the '='
+    size_t valueBegin = 0;  // just after the '=', or kNone for a line without one
+    size_t nameEnd = 0;     // just after the key's name
     std::optional<Line> lastLine;  // the text's last line, when the section is missing
 };
 
@@ -131,12 +132,13 @@ Location Locate(std::string_view text, std::string_view section, std::string_vie
         if (start == line.end || text[start] == ';') continue;
         if (IsHeaderLine(text, start, line)) break;  // only the first such section counts
         size_t equals = FindChar(text, '=', start, line.end);
-        if (equals == kNone) continue;
-        found.anchor = line;
-        if (SameName(TrimBlanks(text.substr(start, equals - start)), key)) {
+        if (equals != kNone) found.anchor = line;
+        std::string_view name = TrimBlanks(text.substr(start, (equals == kNone ? line.end : equals) - start));
+        if (SameName(name, key)) {
             found.keyFound = true;
             found.keyLine = line;
-            found.valueBegin = equals + 1;
+            found.valueBegin = equals == kNone ? kNone : equals + 1;
+            found.nameEnd = static_cast<size_t>(name.data() + name.size() - text.data());
             break;
         }
     }
@@ -182,12 +184,13 @@ std::optional<std::string_view> FindRawValue(std::string_view text, std::string_
                                              std::string_view key) {
     Location found = Locate(text, section, key);
     if (!found.keyFound) return std::nullopt;
+    if (found.valueBegin == kNone) return std::string_view();
     return text.substr(found.valueBegin, found.keyLine.end - found.valueBegin);
 }
 
 std::string_view CleanValue(std::string_view raw) {
     std::string_view value = TrimBlanks(raw);
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
     }
     return value;
@@ -198,6 +201,7 @@ std::string WithValue(std::string_view text, std::string_view section, std::stri
     Location found = Locate(text, section, key);
     if (found.keyFound) {
         const Line& line = found.keyLine;
+        if (found.valueBegin == kNone) return Spliced(text, found.nameEnd, line.end, "=" + std::string(value));
         return Spliced(text, SkipBlanks(text, found.valueBegin, line.end), line.end, value);
     }
     if (found.sectionFound) {

@@ -9,9 +9,11 @@
 // leading UTF-8 byte order mark is skipped. After leading blanks (spaces and
 // tabs) a line starting with ';' is a comment, one starting with '[' and
 // holding a ']' is a section header named by what stands between them, and
-// any other line holding '=' is a key line: its key is the text before the
-// first '=', its value everything after it. Names match without regard to
-// ASCII case; only the first of duplicate sections or keys counts.
+// any other line is a key line: its key is the text before the first '=', its
+// value everything after it; a line without '=' is a key with an empty value,
+// as the Windows profile functions see it. Names match without regard to
+// ASCII case; only the first of duplicate sections or keys counts. UTF-16
+// files come here as 8-bit text (Utf16Text.h).
 namespace ini {
 
 // The key's value exactly as it stands in the text, or nothing when the
@@ -20,12 +22,12 @@ std::optional<std::string_view> FindRawValue(std::string_view text, std::string_
                                              std::string_view key);
 
 // A raw value as a profile read returns it: blanks around it removed, then one
-// pair of enclosing double quotes.
+// pair of enclosing double or single quotes.
 std::string_view CleanValue(std::string_view raw);
 
 // The text with the key set to `value`. An existing key keeps its line up to
 // and including '=' and the blanks after it; the rest of the line is replaced.
-// A missing key is added after the last key line of its section, a missing
+// A key line without '=' gets "=" and the value after its name. A missing key is added after the last key line of its section, a missing
 // section at the end. Every other byte stays as it was.
 std::string WithValue(std::string_view text, std::string_view section, std::string_view key,
                       std::string_view value);

@@ -11,8 +11,19 @@
 // whatever is missing reads as empty. Opening only remembers the path.
 //
 // A write sets one key's value in the file at once and keeps every other byte
-// as it was. The file is replaced atomically, so it is never left half written.
-// A failed write throws PlannerError "Unable to write to <path as given>".
+// as it was. Writers take turns, each starting from the file as it is then,
+// and the file is replaced atomically and durably (AtomicFile.h), so it is
+// never left half written and no writer undoes another's key. A failed write
+// throws PlannerError "Unable to write to <path as given>".
+//
+// Opened with KeepOriginal, the first write into an existing file keeps a copy
+// of it as it was, named after it with kOriginalCopySuffix, unless such a copy
+// exists already; the copy is never written again.
+//
+// A file that starts with a UTF-16 byte order mark is read and written in
+// UTF-16. A file larger than kMaxBytes, or one that cannot be read for any
+// reason (no plain file, no memory), reads as empty, as a missing key does,
+// and refuses writes.
 //
 // An object keeps the text it last read or wrote and uses it again while the
 // file's stamp (size, write time, identity) shows it unchanged, so a procedure's
@@ -20,7 +31,18 @@
 // as it is now.
 class ProfileFile {
 public:
-    explicit ProfileFile(std::string path);
+    // Real aircraft files hold tens of kilobytes; this is hundreds of times
+    // more, small enough to load at once anywhere, with no size arithmetic
+    // near wrapping, not even in 32 bits.
+    static constexpr uint64_t kMaxBytes = 16u << 20;
+
+    // "Aircraft.cfg.before-lastora": the user's way back to the file as it
+    // was before the planner first wrote into it.
+    static constexpr const char* kOriginalCopySuffix = ".before-lastora";
+
+    enum Original { JustWrite, KeepOriginal };
+
+    explicit ProfileFile(std::string path, Original original = JustWrite);
 
     const std::string& Path() const { return path_; }
 
@@ -33,7 +55,8 @@ public:
 
 private:
     struct Snapshot {
-        std::string text;
+        std::string contents;  // as in the file
+        std::string text;      // as the INI parser reads it
         atomic_file::Status status = atomic_file::Status::Missing;  // Ok or Missing
         atomic_file::FileStamp stamp;
     };
@@ -43,5 +66,8 @@ private:
     bool SnapshotIsCurrent() const;
 
     std::string path_;
+    Original original_;
+    bool wroteBefore_ = false;
+    std::string resolvedPath_;  // see atomic_file::Update
     mutable std::optional<Snapshot> snapshot_;
 };

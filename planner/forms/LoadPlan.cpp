@@ -58,7 +58,7 @@ void ApplyPlan() {
 
 void SavePlan() {
     if (Dialogs().Confirm("Update aircraft configuration file?") != Answer::Yes) return;
-    ProfileFile aircraft(AircraftFile);
+    ProfileFile aircraft(AircraftFile, ProfileFile::KeepOriginal);
     ProfileFile settings(SettingsFile);
     const int32_t cargo = Form1->SpinEdit1.Value();
     const int32_t fuel = Form1->SpinEdit2.Value();

@@ -72,7 +72,7 @@ void TForm5::Button1Click() {
         }
     } finish{*this};
     try {
-        ProfileFile aircraft(AircraftFile);
+        ProfileFile aircraft(AircraftFile, ProfileFile::KeepOriginal);
         aircraft.WriteInteger("WEIGHT_AND_BALANCE", "empty_weight", SpinEdit1.Value());
         aircraft.WriteInteger("WEIGHT_AND_BALANCE", "max_gross_weight", SpinEdit2.Value());
         aircraft.WriteInteger("WEIGHT_AND_BALANCE", "Cargo_Capacity", SpinEdit4.Value());

@@ -112,10 +112,15 @@ TEST_F(LoadPlanTest, SavePlanWritesNothingUnlessAnsweredYes) {
         EXPECT_TRUE(LoadPlan.Modified);
         EXPECT_FALSE(std::filesystem::exists(Folder() / "Lastora.cfg"));
         EXPECT_EQ(Aircraft(), "[WEIGHT_AND_BALANCE]\n");
+        EXPECT_FALSE(std::filesystem::exists(Folder() / "Aircraft.cfg.before-lastora"));
     }
     dialogs.answers = {Answer::Yes};
     Do(SavePlan);
     EXPECT_FALSE(LoadPlan.Modified);
+    // The aircraft file as it was before the planner's first write is kept;
+    // the planner's own settings file needs no such copy.
+    EXPECT_EQ(ReadFile(Folder() / "Aircraft.cfg.before-lastora"), "[WEIGHT_AND_BALANCE]\n");
+    EXPECT_FALSE(std::filesystem::exists(Folder() / "Lastora.cfg.before-lastora"));
     EXPECT_EQ(ProfileFile(".\\Aircraft.cfg").ReadString("WEIGHT_AND_BALANCE", "station_load.0"),
               "0,0.000000,0.000000,0.000000");  // an empty field saves 0
     EXPECT_EQ(Settings().find("start_screen_delay"), std::string::npos);

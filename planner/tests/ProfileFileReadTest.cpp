@@ -21,6 +21,10 @@ const ReadCase kReadCases[] = {
     {"only the outer quotes", "[s]\nk=\"\"x\"\"\n", "s", "k", "\"x\""},
     {"blank inside quotes kept", "[s]\nui_variation=\" Blanco\"\n", "s", "ui_variation", " Blanco"},
     {"quoted empty", "[s]\nmodel=\"\"\n", "s", "model", ""},
+    {"one pair of single quotes", "[s]\nk= '011442' \n", "s", "k", "011442"},
+    {"only the outer single quotes", "[s]\nk=''x''\n", "s", "k", "'x'"},
+    {"unlike quotes kept", "[s]\nk='x\"\n", "s", "k", "'x\""},
+    {"lone single quote kept", "[s]\nk='\n", "s", "k", "'"},
     {"unpaired quote kept", "[s]\nk=\"open\n", "s", "k", "\"open"},
     {"lone quote kept", "[s]\nk=\"\n", "s", "k", "\""},
     {"empty value", "[s]\nk\t\t= \n", "s", "k", ""},
@@ -33,7 +37,7 @@ const ReadCase kReadCases[] = {
     {"comment is no key", "[s]\n;k=1\n \t; k=2\n", "s", "k", ""},
     {"commented-out key", "[s]\n;/light.0 = 3, 1\nlight.1=2\n", "s", "light.0", ""},
     {"key after comment", "[s]\n;k=1\nk=3\n", "s", "k", "3"},
-    {"line without '=' is no key", "[s]\nk\nk=2\n", "s", "k", "2"},
+    {"line without '=' is the key, empty", "[s]\n  k \t\nk=2\n", "s", "k", ""},
     {"comment after header", "[fuel]     //Long. Lat.  \r\nLeftMain\t= -1.6\r\n", "FUEL", "LeftMain", "-1.6"},
     {"blank after header", "[airplane_geometry] \r\nwing_area=1\r\n", "airplane_geometry", "wing_area", "1"},
     {"blanks before header", " \t[s]\nk=1\n", "s", "k", "1"},
@@ -64,11 +68,12 @@ TEST_F(ProfileFileReadTest, MissingFileReadsEmptyAndStaysMissing) {
 
 TEST_F(ProfileFileReadTest, IntegersFollowTheNumberRuleAfterTrimming) {
     WriteBytes(At("x.cfg"),
-               "[w]\r\nplain = 18264 \r\nquoted=\"42\"\r\nhex=0x2CB2\r\ncomment=18264 ; x\r\n"
+               "[w]\r\nplain = 18264 \r\nquoted=\"42\"\r\nmax_gross_weight = '011442'\r\nhex=0x2CB2\r\ncomment=18264 ; x\r\n"
                "fraction=73000.0\r\nempty=\r\n");
     ProfileFile file(".\\x.cfg");
     EXPECT_EQ(file.ReadInteger("w", "plain", -1), 18264);
     EXPECT_EQ(file.ReadInteger("W", "QUOTED", -1), 42);
+    EXPECT_EQ(file.ReadInteger("w", "max_gross_weight", 73014), 11442);
     EXPECT_EQ(file.ReadInteger("w", "hex", -1), 11442);
     EXPECT_EQ(file.ReadInteger("w", "comment", -1), -1);
     EXPECT_EQ(file.ReadInteger("w", "fraction", -1), -1);

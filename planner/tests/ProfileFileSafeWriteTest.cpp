@@ -3,6 +3,7 @@
 #include "PlannerError.h"
 #include "ProfileFile.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace profile_test {
@@ -20,6 +21,13 @@ protected:
             return error.what();
         }
         return "";
+    }
+
+    // The first `count` bytes of a file, which may be too large to read whole.
+    static std::string Head(const fs::path& path, size_t count) {
+        std::string head(count, '\0');
+        std::ifstream(path, std::ios::binary).read(&head[0], static_cast<std::streamsize>(count));
+        return head;
     }
 };
 
@@ -85,6 +93,115 @@ TEST_F(ProfileFileSafeWriteTest, SymbolicLinkIsWrittenThrough) {
     EXPECT_TRUE(fs::is_symlink(At("Lastora.cfg")));
     EXPECT_EQ(ReadBytes(At("real/absent.cfg")), "[WEIGHT_AND_BALANCE]\r\nempty_weight=43308\r\n");
     EXPECT_EQ(NamesIn(At("real")), (std::set<std::string>{"aircraft.cfg", "absent.cfg"}));
+}
+
+TEST_F(ProfileFileSafeWriteTest, FileTheUserMayNotWriteIsRefusedEvenInAWritableFolder) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can hand the file to another user";
+    constexpr uid_t kOwner = 12345;
+    constexpr uid_t kUser = 23456;
+    WriteBytes(At("Aircraft.cfg"), kOriginal);
+    ASSERT_EQ(chown(At("Aircraft.cfg").c_str(), kOwner, kOwner), 0);
+    fs::permissions(At("Aircraft.cfg"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                            fs::perms::others_read);
+    fs::permissions(folder_, fs::perms::all);
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        bool refused = setgid(kUser) == 0 && setuid(kUser) == 0 &&
+                       WriteError(".\\Aircraft.cfg") == "Unable to write to .\\Aircraft.cfg";
+        _exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other user's write was not refused";
+    EXPECT_EQ(ReadBytes(At("Aircraft.cfg")), kOriginal);
+    struct stat info {};
+    stat(At("Aircraft.cfg").c_str(), &info);
+    EXPECT_EQ(info.st_uid, kOwner);
+    EXPECT_EQ(NamesIn(folder_), std::set<std::string>{"Aircraft.cfg"});
+}
+
+TEST_F(ProfileFileSafeWriteTest, FileAboveTheSizeLimitReadsAsDefaultsAndRefusesWrites) {
+    // empty_weight has as many digits as the 43308 written, so a write keeps the size.
+    const std::string head = "[WEIGHT_AND_BALANCE]\r\nempty_weight=45750\r\n";
+    const struct {
+        const char* what;
+        uint64_t size;
+        bool usable;
+    } cases[] = {
+        {"at the limit", ProfileFile::kMaxBytes, true},
+        {"one byte above", ProfileFile::kMaxBytes + 1, false},
+        {"4 GiB less one byte", 0xFFFFFFFFu, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(At("Aircraft.cfg"), head);
+        fs::resize_file(At("Aircraft.cfg"), c.size);  // the rest is a hole of NULs
+        EXPECT_EQ(ProfileFile(".\\Aircraft.cfg").ReadInteger("WEIGHT_AND_BALANCE", "empty_weight", 43308),
+                  c.usable ? 45750 : 43308);
+        EXPECT_EQ(WriteError(".\\Aircraft.cfg"), c.usable ? "" : "Unable to write to .\\Aircraft.cfg");
+        EXPECT_EQ(fs::file_size(At("Aircraft.cfg")), c.size);
+        EXPECT_EQ(Head(At("Aircraft.cfg"), head.size()),
+                  c.usable ? "[WEIGHT_AND_BALANCE]\r\nempty_weight=43308\r\n" : head);
+    }
+    fs::resize_file(At("Aircraft.cfg"), ProfileFile::kMaxBytes);
+    EXPECT_THROW(ProfileFile(".\\Aircraft.cfg").WriteString("WEIGHT_AND_BALANCE", "Cargo_Capacity", "1"),
+                 PlannerError)
+        << "a write that would take the file past the limit";
+    EXPECT_EQ(fs::file_size(At("Aircraft.cfg")), ProfileFile::kMaxBytes);
+    EXPECT_EQ(NamesIn(folder_), std::set<std::string>{"Aircraft.cfg"});
+}
+
+TEST_F(ProfileFileSafeWriteTest, PipesDevicesAndFoldersReadAsEmptyAndRefuseWritesAtOnce) {
+    ASSERT_EQ(mkfifo(At("pipe.cfg").c_str(), 0666), 0);
+    fs::create_directory(At("folder.cfg"));
+    fs::create_symlink("/dev/null", At("null.cfg"));
+    fs::create_symlink("/dev/zero", At("zero.cfg"));
+    alarm(30);  // a read or write that blocks ends the test program here
+    for (const std::string name : {"pipe.cfg", "folder.cfg", "null.cfg", "zero.cfg"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ProfileFile(".\\" + name).ReadInteger("WEIGHT_AND_BALANCE", "empty_weight", 43308), 43308);
+        EXPECT_EQ(WriteError(".\\" + name), "Unable to write to .\\" + name);
+    }
+    alarm(0);
+    EXPECT_TRUE(fs::is_fifo(At("pipe.cfg")));
+    EXPECT_EQ(NamesIn(folder_), (std::set<std::string>{"pipe.cfg", "folder.cfg", "null.cfg", "zero.cfg"}));
+}
+
+TEST_F(ProfileFileSafeWriteTest, NextWriteRemovesTheLeftoversOfInterruptedWritesOfThatFile) {
+    WriteBytes(At("Aircraft.cfg"), kOriginal);
+    WriteBytes(At(".Aircraft.cfg.lastora-deadbeef.tmp"), "[WEIGHT_AND_BALANCE]\r\nempty_");
+    const std::set<std::string> others = {".Lastora.cfg.lastora-0badf00d.tmp", ".Aircraft.cfg.lastora-notes.txt",
+                                          "Aircraft.cfg.lastora-1.tmp"};
+    for (const std::string& name : others) WriteBytes(At(name), "x");
+
+    EXPECT_EQ(WriteError(".\\Aircraft.cfg"), "");
+    std::set<std::string> expected = others;
+    expected.insert("Aircraft.cfg");
+    EXPECT_EQ(NamesIn(folder_), expected);
+}
+
+TEST_F(ProfileFileSafeWriteTest, KeepsTheOriginalOnceAndNeverWritesItAgain) {
+    WriteBytes(At("Aircraft.cfg"), kOriginal);
+    fs::permissions(At("Aircraft.cfg"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ProfileFile aircraft(".\\Aircraft.cfg", ProfileFile::KeepOriginal);
+    aircraft.WriteInteger("WEIGHT_AND_BALANCE", "empty_weight", 1);
+    aircraft.WriteInteger("WEIGHT_AND_BALANCE", "empty_weight", 2);
+    ProfileFile(".\\Aircraft.cfg", ProfileFile::KeepOriginal).WriteInteger("WEIGHT_AND_BALANCE", "empty_weight", 3);
+    EXPECT_EQ(ReadBytes(At("Aircraft.cfg.before-lastora")), kOriginal);
+    EXPECT_EQ(ModeOf(At("Aircraft.cfg.before-lastora")), 0640u);
+
+    // A copy that is already there, whoever made it, stays as it is.
+    WriteBytes(At("x.cfg"), kOriginal);
+    WriteBytes(At("x.cfg.before-lastora"), "mine");
+    ProfileFile(".\\x.cfg", ProfileFile::KeepOriginal).WriteInteger("WEIGHT_AND_BALANCE", "empty_weight", 1);
+    EXPECT_EQ(ReadBytes(At("x.cfg.before-lastora")), "mine");
+
+    // A file that the write creates had no original.
+    ProfileFile(".\\new.cfg", ProfileFile::KeepOriginal).WriteInteger("WEIGHT_AND_BALANCE", "empty_weight", 1);
+    EXPECT_EQ(NamesIn(folder_), (std::set<std::string>{"Aircraft.cfg", "Aircraft.cfg.before-lastora", "x.cfg",
+                                                       "x.cfg.before-lastora", "new.cfg"}));
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ const WriteCase kWriteCases[] = {
     {"drops a trailing comment", "[s]\nk=1 // c\n", "s", "k", "[s]\nk=NEW\n"},
     {"keeps the file's spelling", "[fuel]\nLeftMain=1\n", "FUEL", "LEFTMAIN", "[fuel]\nLeftMain=NEW\n"},
     {"fills an empty value", "[s]\nk\t= \n", "s", "k", "[s]\nk\t= NEW\n"},
+    {"fills a key line without '='", "[FUEL]\r\n LeftMain \t\r\nLEFTMAIN=1\r\n", "FUEL", "LEFTMAIN",
+     "[FUEL]\r\n LeftMain=NEW\r\nLEFTMAIN=1\r\n"},
     {"first of duplicates", "[s]\nk=1\nk=2\n[S]\nk=3\n", "s", "k", "[s]\nk=NEW\nk=2\n[S]\nk=3\n"},
     {"adds after the last key line", "[a]\r\nx=1\r\n; note\r\n\r\n[b]\r\ny=2\r\n", "a", "k",
      "[a]\r\nx=1\r\nk=NEW\r\n; note\r\n\r\n[b]\r\ny=2\r\n"},

@@ -58,6 +58,8 @@ TEST_F(WeightSTest, ConfirmedLimitsAreWrittenAndReloaded) {
     EXPECT_EQ(Form1->Edit2.Text(), "-");
     EXPECT_FALSE(LoadPlan.Modified);
     EXPECT_FALSE(Form5->Visible());
+    EXPECT_EQ(ReadFile(Folder() / "Aircraft.cfg.before-lastora"),
+              "[WEIGHT_AND_BALANCE]\nempty_weight=43308\nmax_gross_weight=73000\n");
 }
 
 TEST_F(WeightSTest, NegativeCapacityIsWrittenThenReloadFails) {

@@ -1,10 +1,16 @@
 // The safe replace on Windows, where another program's open handle can block
-// renaming a file over the original.
+// renaming a file over the original, and the order in which a write reaches
+// the disk.
 #include <windows.h>
+
+#include <cstring>
+#include <map>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AtomicFile.h"
+#include "ProfileFile.h"
 #include "TestFolder.h"
 
 namespace {
@@ -13,6 +19,17 @@ namespace {
 HANDLE OpenAsReader(const std::string& path) {
     return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+bool Replace(const std::string& path, const std::string& contents) {
+    atomic_file::Update update;
+    update.sizeLimit = 1 << 20;
+    update.change = [&](const std::string&, std::string& updated) {
+        updated = contents;
+        return true;
+    };
+    atomic_file::FileStamp stamp;
+    return atomic_file::UpdateFile(path, update, stamp);
 }
 
 DWORD WINAPI CloseAfterAMoment(void* handle) {
@@ -27,8 +44,7 @@ TEST(AtomicFileOnWindows, ReplacesAFileThatAReaderHoldsOpenForAMoment) {
     HANDLE reader = OpenAsReader(folder.FilePath("Aircraft.cfg"));
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
     HANDLE closer = CreateThread(nullptr, 0, CloseAfterAMoment, reader, 0, nullptr);
-    atomic_file::FileStamp stamp;
-    EXPECT_TRUE(atomic_file::ReplaceAll(folder.FilePath("Aircraft.cfg"), "new", stamp));
+    EXPECT_TRUE(Replace(folder.FilePath("Aircraft.cfg"), "new"));
     WaitForSingleObject(closer, INFINITE);
     CloseHandle(closer);
     EXPECT_EQ(folder.Snapshot(), (std::map<std::string, std::string>{{"Aircraft.cfg", "new"}}));
@@ -39,10 +55,115 @@ TEST(AtomicFileOnWindows, GivesUpOnAFileHeldOpenForLongAndLeavesItAsItWas) {
     folder.Write("Aircraft.cfg", "old");
     HANDLE reader = OpenAsReader(folder.FilePath("Aircraft.cfg"));
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-    atomic_file::FileStamp stamp;
-    EXPECT_FALSE(atomic_file::ReplaceAll(folder.FilePath("Aircraft.cfg"), "new", stamp));
+    EXPECT_FALSE(Replace(folder.FilePath("Aircraft.cfg"), "new"));
     CloseHandle(reader);
     EXPECT_EQ(folder.Snapshot(), (std::map<std::string, std::string>{{"Aircraft.cfg", "old"}}));
+}
+
+// Points this program's import of a kernel32 function at `replacement` and
+// returns what it pointed at. The planner's code is linked into the program,
+// so its calls go through these imports.
+void* PatchImport(const char* function, void* replacement) {
+    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
+    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* module = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); module->Name;
+         ++module) {
+        if (lstrcmpiA(reinterpret_cast<char*>(base + module->Name), "kernel32.dll") != 0) continue;
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + module->OriginalFirstThunk);
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + module->FirstThunk);
+        for (; names->u1.AddressOfData; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+            auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<char*>(byName->Name), function) != 0) continue;
+            DWORD protection;
+            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &protection);
+            void* previous = reinterpret_cast<void*>(slots->u1.Function);
+            slots->u1.Function = reinterpret_cast<ULONG_PTR>(replacement);
+            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, protection, &protection);
+            return previous;
+        }
+    }
+    return nullptr;
+}
+
+// The file system calls that decide durability, as the planner makes them.
+std::vector<std::string> events;
+std::map<HANDLE, std::string> openNames;
+decltype(&CreateFileA) realCreateFile;
+decltype(&FlushFileBuffers) realFlush;
+decltype(&ReplaceFileA) realReplace;
+decltype(&MoveFileExA) realMove;
+
+// A file's name, or "temporary" for one of the planner's temporary files.
+std::string Described(const char* path) {
+    std::string name = path;
+    name = name.substr(name.find_last_of("\\/") + 1);
+    size_t infix = name.find(".lastora-");
+    bool temporary = infix != std::string::npos && name.size() == infix + 9 + 8 + 4 &&
+                     name.compare(name.size() - 4, 4, ".tmp") == 0;
+    return temporary ? "temporary" : name;
+}
+
+HANDLE WINAPI RecordCreateFile(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                               DWORD disposition, DWORD flags, HANDLE model) {
+    HANDLE file = realCreateFile(name, access, share, security, disposition, flags, model);
+    if (file != INVALID_HANDLE_VALUE) openNames[file] = Described(name);
+    if (file != INVALID_HANDLE_VALUE && disposition == CREATE_NEW) {
+        const DWORD hidden = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY;
+        events.push_back("create " + Described(name) + ((flags & hidden) == hidden ? " hidden" : " visible"));
+    }
+    return file;
+}
+BOOL WINAPI RecordFlush(HANDLE file) {
+    events.push_back("flush " + openNames[file]);
+    return realFlush(file);
+}
+BOOL WINAPI RecordReplace(LPCSTR replaced, LPCSTR replacement, LPCSTR backup, DWORD flags, LPVOID exclude,
+                          LPVOID reserved) {
+    events.push_back("replace " + Described(replaced) + " by " + Described(replacement));
+    return realReplace(replaced, replacement, backup, flags, exclude, reserved);
+}
+BOOL WINAPI RecordMove(LPCSTR from, LPCSTR to, DWORD flags) {
+    events.push_back("move " + Described(from) + " to " + Described(to));
+    return realMove(from, to, flags);
+}
+
+class Recording {
+public:
+    Recording() {
+        realCreateFile = reinterpret_cast<decltype(realCreateFile)>(
+            PatchImport("CreateFileA", reinterpret_cast<void*>(RecordCreateFile)));
+        realFlush = reinterpret_cast<decltype(realFlush)>(
+            PatchImport("FlushFileBuffers", reinterpret_cast<void*>(RecordFlush)));
+        realReplace = reinterpret_cast<decltype(realReplace)>(
+            PatchImport("ReplaceFileA", reinterpret_cast<void*>(RecordReplace)));
+        realMove = reinterpret_cast<decltype(realMove)>(PatchImport("MoveFileExA", reinterpret_cast<void*>(RecordMove)));
+        events.clear();
+    }
+    ~Recording() {
+        PatchImport("CreateFileA", reinterpret_cast<void*>(realCreateFile));
+        PatchImport("FlushFileBuffers", reinterpret_cast<void*>(realFlush));
+        PatchImport("ReplaceFileA", reinterpret_cast<void*>(realReplace));
+        PatchImport("MoveFileExA", reinterpret_cast<void*>(realMove));
+    }
+    bool Patched() const { return realCreateFile && realFlush && realReplace && realMove; }
+};
+
+TEST(AtomicFileOnWindows, DataIsFlushedBeforeItTakesTheFilesPlace) {
+    TestFolder folder;
+    folder.Write("Aircraft.cfg", "[FUEL]\r\nLEFTMAIN=1\r\n");
+    {
+        Recording recording;
+        ASSERT_TRUE(recording.Patched());
+        ProfileFile(folder.FilePath("Aircraft.cfg"), ProfileFile::KeepOriginal).WriteString("FUEL", "LEFTMAIN", "2");
+        ProfileFile(folder.FilePath("Lastora.cfg")).WriteString("settings", "Fuel_Weight", "1");
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "create temporary hidden", "flush temporary", "move temporary to Aircraft.cfg.before-lastora",
+                          "create temporary hidden", "flush temporary", "replace Aircraft.cfg by temporary",
+                          "create temporary hidden", "flush temporary", "move temporary to Lastora.cfg",
+                      }));
 }
 
 }  // namespace
