@@ -6,7 +6,11 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${BUILD_DIR:-/tmp/build-profile-bench}"
-fixture="${FIXTURE:-$root/../shared/fixtures/aircraft/fsx-c208b-grand-caravan-es.cfg}"
+# The largest real aircraft file where the shared fixtures are beside the
+# repository; our sample aircraft otherwise.
+real="$root/../shared/fixtures/aircraft/fsx-c208b-grand-caravan-es.cfg"
+[ -f "$real" ] || real="$root/sample/orvanta/Aircraft.cfg"
+fixture="${FIXTURE:-$real}"
 fixture="$(cd "$(dirname "$fixture")" && pwd)/$(basename "$fixture")"
 reads="${1:-2000}"
 saves="${2:-200}"

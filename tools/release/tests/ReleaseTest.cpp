@@ -3,7 +3,8 @@
 //   ORV_AIRCRAFT  the aircraft folder, with Lastora.exe and Lastora.cfg from the zip,
 //   ORV_ORIGINAL  a copy of the aircraft file as it was).
 // A weight changed and saved with Ctrl+S and "&Yes" reaches both files, and
-// every other byte of the aircraft file stays as it was.
+// every other byte of the aircraft file stays as it was, and the file as it
+// was is kept beside it.
 #include <windows.h>
 
 #include <cstdio>
@@ -139,6 +140,7 @@ TEST(Release, UnpackedPlannerSavesIntoARealAircraftFolder) {
     const std::string aircraft = ReadFile(aircraftPath);
     for (const Written& key : kAircraftKeys) EXPECT_EQ(Value(aircraft, key.section, key.key), key.value) << key.key;
     EXPECT_EQ(Kept(aircraft), Kept(original)) << "every other line, byte for byte";
+    EXPECT_EQ(ReadFile(aircraftPath + ".before-lastora"), original) << "the original kept for the way back";
 
     const std::string settings = ReadFile(settingsPath);
     EXPECT_EQ(settings.substr(0, shippedSettings.size()), shippedSettings) << "the comments stay";
