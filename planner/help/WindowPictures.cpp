@@ -8,9 +8,7 @@
 
 #include <cstdio>
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,6 +17,7 @@
 #include "ControlIds.h"
 #include "LastoraProcess.h"
 #include "MainForm.h"
+#include "TestFiles.h"
 #include "TestFolder.h"
 #include "WeightS.h"
 
@@ -31,16 +30,9 @@ const char* const kMainCaption = "LASTORA version1.0 [Orvanta]";
 const char* const kSplashDelay = "start_screen_delay=12000";
 
 std::string Setting(const char* name) {
-    const char* value = std::getenv(name);
-    if (!value) ADD_FAILURE() << name << " is not set";
-    return value ? value : "";
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string value = ScriptSetting(name);
+    if (value.empty()) ADD_FAILURE() << name << " is not set";
+    return value;
 }
 
 // Copies a part of the screen into a 24-bit bitmap file.
@@ -128,8 +120,8 @@ class WindowPictures : public ::testing::Test {
 protected:
     void WriteSample(bool withAircraft) const {
         const std::string sample = Setting("ORV_SAMPLE");
-        if (withAircraft) folder_.Write("Aircraft.cfg", ReadFile(sample + "\\Aircraft.cfg"));
-        std::string settings = ReadFile(sample + "\\Lastora.cfg");
+        if (withAircraft) folder_.Write("Aircraft.cfg", ReadWholeFile(sample + "\\Aircraft.cfg"));
+        std::string settings = ReadWholeFile(sample + "\\Lastora.cfg");
         const size_t delay = settings.find("start_screen_delay=");
         ASSERT_NE(delay, std::string::npos);
         folder_.Write("Lastora.cfg", settings.replace(delay, settings.find_first_of("\r\n", delay) - delay, kSplashDelay));
@@ -137,7 +129,7 @@ protected:
 
     // The sample aircraft with a negative cargo capacity, which the bars refuse.
     void WriteNegativeCapacity() const {
-        std::string aircraft = ReadFile(Setting("ORV_SAMPLE") + "\\Aircraft.cfg");
+        std::string aircraft = ReadWholeFile(Setting("ORV_SAMPLE") + "\\Aircraft.cfg");
         const std::string capacity = "Cargo_Capacity = 11442";
         const size_t at = aircraft.find(capacity);
         ASSERT_NE(at, std::string::npos);

@@ -1,5 +1,7 @@
 #include "TestFolder.h"
 
+#include "TestFiles.h"
+
 #include <windows.h>
 
 #include <fstream>
@@ -48,12 +50,7 @@ void TestFolder::Write(const std::string& name, const std::string& contents) con
     std::ofstream(FilePath(name), std::ios::binary) << contents;
 }
 
-std::string TestFolder::Read(const std::string& name) const {
-    std::ifstream in(FilePath(name), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string TestFolder::Read(const std::string& name) const { return ReadWholeFile(FilePath(name)); }
 
 bool TestFolder::Exists(const std::string& name) const {
     return GetFileAttributesA(FilePath(name).c_str()) != INVALID_FILE_ATTRIBUTES;

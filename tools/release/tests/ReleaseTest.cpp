@@ -8,9 +8,6 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,22 +16,11 @@
 #include "ControlIds.h"
 #include "LastoraProcess.h"
 #include "MainForm.h"
+#include "TestFiles.h"
 
 namespace {
 
 const bool kUnbufferedOutput = setvbuf(stdout, nullptr, _IONBF, 0) == 0;
-
-std::string Setting(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string Trim(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t\r\n");
@@ -108,12 +94,12 @@ std::string Value(const std::string& file, const std::string& section, const std
 }
 
 TEST(Release, UnpackedPlannerSavesIntoARealAircraftFolder) {
-    const std::string folder = Setting("ORV_AIRCRAFT");
-    const std::string original = ReadFile(Setting("ORV_ORIGINAL"));
+    const std::string folder = ScriptSetting("ORV_AIRCRAFT");
+    const std::string original = ReadWholeFile(ScriptSetting("ORV_ORIGINAL"));
     ASSERT_FALSE(folder.empty());
     ASSERT_FALSE(original.empty());
     const std::string aircraftPath = folder + "\\Aircraft.cfg", settingsPath = folder + "\\Lastora.cfg";
-    const std::string shippedSettings = ReadFile(settingsPath);
+    const std::string shippedSettings = ReadWholeFile(settingsPath);
     ASSERT_NE(shippedSettings.find("start_screen_delay"), std::string::npos) << "the zip's commented Lastora.cfg";
 
     const TForm1 form;
@@ -132,17 +118,17 @@ TEST(Release, UnpackedPlannerSavesIntoARealAircraftFolder) {
     EXPECT_EQ(LastoraProcess::BoxText(box), "Update aircraft configuration file?");
     ASSERT_TRUE(program.Answer(box, IDYES));
     ASSERT_TRUE(program.WaitFor("the saved fuel tanks", [&] {
-        return Value(ReadFile(aircraftPath), "FUEL", "RIGHTAUX") == kAircraftKeys[4].value;
+        return Value(ReadWholeFile(aircraftPath), "FUEL", "RIGHTAUX") == kAircraftKeys[4].value;
     }));
     LastoraProcess::CloseWindow(main);
     ASSERT_TRUE(program.WaitForExit()) << "nothing changed since the save, so closing asks nothing";
 
-    const std::string aircraft = ReadFile(aircraftPath);
+    const std::string aircraft = ReadWholeFile(aircraftPath);
     for (const Written& key : kAircraftKeys) EXPECT_EQ(Value(aircraft, key.section, key.key), key.value) << key.key;
     EXPECT_EQ(Kept(aircraft), Kept(original)) << "every other line, byte for byte";
-    EXPECT_EQ(ReadFile(aircraftPath + ".before-lastora"), original) << "the original kept for the way back";
+    EXPECT_EQ(ReadWholeFile(aircraftPath + ".before-lastora"), original) << "the original kept for the way back";
 
-    const std::string settings = ReadFile(settingsPath);
+    const std::string settings = ReadWholeFile(settingsPath);
     EXPECT_EQ(settings.substr(0, shippedSettings.size()), shippedSettings) << "the comments stay";
     EXPECT_EQ(Value(settings, "settings", "Cargo_Weight"), "4321");
     EXPECT_EQ(Value(settings, "settings", "Fuel_Weight"), "18250");
