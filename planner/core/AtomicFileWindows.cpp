@@ -201,23 +201,37 @@ Status Examine(const std::string& path, std::string& finalPath) {
 // sharing deletion is waited for, as in Examine.
 bool PutInPlace(const std::string& tempPath, const std::string& target, bool exists) {
     std::string examined;
+    // The old file moves aside under one of our leftovers' names and is then
+    // deleted; a crash in between leaves it for the next save to remove.
+    // (Given no such name, Wine's ReplaceFile makes a temporary file of its
+    // own for it, which costs more and stays behind when the replace fails.)
+    std::string oldAside;
     for (int attempt = 1;; ++attempt) {
-        DWORD error;
-        if (exists) {
-            if (attempt > 1 && Examine(target, examined) != Status::Ok) return false;
-            if (ReplaceFileA(target.c_str(), tempPath.c_str(), nullptr, 0, nullptr, nullptr)) return true;
-            error = GetLastError();
-            if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
-                // The old file is gone, the new one still under its temporary
-                // name: finish with a rename.
-                exists = false;
-                continue;
-            }
-        } else {
-            if (MoveFileExA(tempPath.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
-            error = GetLastError();
+        if (attempt > 1 && exists) {
+            Status now = Examine(target, examined);
+            // Gone from its name: a replace that failed halfway moved it aside.
+            if (now == Status::Missing) exists = false;
+            if (now == Status::Failed) return false;
         }
-        if (!HeldOpen(error) || attempt >= kMaxMoveAttempts) return false;
+        bool done;
+        if (exists) {
+            oldAside = target + std::string(kTempInfix) + UniqueTag() + std::string(kTempEnding);
+            done = ReplaceFileA(target.c_str(), tempPath.c_str(), oldAside.c_str(), 0, nullptr, nullptr);
+        } else {
+            done = MoveFileExA(tempPath.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+        }
+        if (done) {
+            if (!oldAside.empty()) DeleteFileA(oldAside.c_str());
+            return true;
+        }
+        DWORD error = GetLastError();
+        // _2: the old file went aside, the new one kept its temporary name:
+        // finish with a rename. Without _2 both kept their names: try again.
+        if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+            exists = false;
+            continue;
+        }
+        if (!(HeldOpen(error) || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT) || attempt >= kMaxMoveAttempts) return false;
         Sleep(kMoveRetryMs);
     }
 }
