@@ -42,7 +42,7 @@ FormWindow::FormWindow(TForm& form, HWND owner, const ChildMaker& makeChild)
 void FormWindow::Realize() {
     if (hwnd_) return;
     CreateWindowFor(owner_);
-    CreateControls(makeChild_);
+    CreateControls();
 }
 
 HWND FormWindow::Handle() {
@@ -89,21 +89,42 @@ void FormWindow::CreateWindowFor(HWND owner) {
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
 }
 
-void FormWindow::CreateControls(const ChildMaker& makeChild) {
-    for (TControl* control : form_.Controls) {
-        std::unique_ptr<ChildWindow> child = makeChild(*this, *control);
-        if (!child) continue;
-        const TControl* parent = form_.ParentOf(*control);
-        ChildWindow* parentWindow = parent ? WindowOf(*parent) : nullptr;
-        child->Create(parentWindow ? parentWindow->Handle() : hwnd_, ControlId(form_, *control));
-        control->AttachPeer(child.get());
-        children_.push_back(std::move(child));
-        children_.back()->Refresh();
-    }
+void FormWindow::CreateControls() {
+    CreateShownControls();
     ArrangeTabOrder(nullptr);
     for (auto& child : children_)
         if (child->IsContainer()) ArrangeTabOrder(&child->Control());
     LayoutChildren(nullptr);
+}
+
+void FormWindow::CreateControlsWithin(const TControl& container) {
+    if (!hwnd_ || !WindowOf(container)) return;
+    for (const TControl* parent : CreateShownControls()) {
+        ArrangeTabOrder(parent);
+        LayoutChildren(parent);
+    }
+}
+
+// Makes the windows not made yet of the controls that stand on the form or
+// in a box that shows (each window was sized, and its children laid out,
+// before they existed); returns the boxes that received them. Parents come
+// before their children in the form's list, so one pass reaches every level.
+std::vector<const TControl*> FormWindow::CreateShownControls() {
+    std::vector<const TControl*> parents;
+    for (TControl* control : form_.Controls) {
+        if (WindowOf(*control)) continue;
+        const TControl* parent = form_.ParentOf(*control);
+        ChildWindow* parentWindow = parent ? WindowOf(*parent) : nullptr;
+        if (parent && (!parentWindow || !parent->Visible())) continue;
+        std::unique_ptr<ChildWindow> child = makeChild_(*this, *control);
+        if (!child) continue;
+        child->Create(parentWindow ? parentWindow->Handle() : hwnd_, ControlId(form_, *control));
+        control->AttachPeer(child.get());
+        children_.push_back(std::move(child));
+        children_.back()->Refresh();
+        if (std::find(parents.begin(), parents.end(), parent) == parents.end()) parents.push_back(parent);
+    }
+    return parents;
 }
 
 ChildWindow* FormWindow::WindowOf(const TControl& control) const {
