@@ -83,8 +83,9 @@ void FormWindow::CreateWindowFor(HWND owner) {
     const DWORD exStyle = WS_EX_CONTROLPARENT | (form_.Border == BorderStyle::Dialog ? WS_EX_DLGMODALFRAME : 0);
     RECT rect{0, 0, form_.BoundsRect.Width, form_.BoundsRect.Height};
     if (form_.Border == BorderStyle::Dialog) AdjustWindowRectEx(&rect, style, FALSE, exStyle);
+    HMENU menuBar = menu_ ? BuildMenuBar(*menu_) : nullptr;
     hwnd_ = CreateWindowExA(exStyle, FormClass, form_.Caption.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
-                            rect.right - rect.left, rect.bottom - rect.top, owner, nullptr, GetModuleHandleA(nullptr),
+                            rect.right - rect.left, rect.bottom - rect.top, owner, menuBar, GetModuleHandleA(nullptr),
                             nullptr);
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
 }
@@ -192,11 +193,13 @@ void FormWindow::LayoutChildren(const TControl* container) {
     }
 }
 
+// A window not made yet takes the menu bar as it is made, so that its
+// controls are laid out once.
 void FormWindow::SetMenu(const std::vector<TMenuItem>& menu) {
-    Realize();
     menu_ = &menu;
-    ::SetMenu(hwnd_, BuildMenuBar(menu));
     accelerators_ = BuildAccelerators(menu);
+    if (!hwnd_) return;
+    ::SetMenu(hwnd_, BuildMenuBar(menu));
     // The menu bar takes its room from the client area; the outer size stays.
     SetWindowPos(hwnd_, nullptr, 0, 0, form_.BoundsRect.Width, form_.BoundsRect.Height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
