@@ -66,7 +66,7 @@ private:
     void CreateControls();
     std::vector<const TControl*> CreateShownControls();
     void Realize();
-    void ArrangeTabOrder(const TControl* container);
+    bool BeforeInTabOrder(const ChildWindow* a, const ChildWindow* b) const;
     void RememberFocus();
     void RestoreFocus();
     bool Reachable(HWND window) const;
