@@ -22,7 +22,8 @@ bench="$build/win32/planner/bench"
 lastora="$(realpath "${LASTORA:-$build/win32/planner/win32/Lastora.exe}")"
 
 export ORV_STATE_DIR="$build"
-source "$root/tools/wine/env.sh"
+# The display is read after the preparation: it may have started a new one
+# in place of a display that has since gone.
 "$root/tools/wine/prepare.sh" >/dev/null
 source "$root/tools/wine/env.sh"
 

@@ -4,7 +4,8 @@
 #include "WindowClasses.h"
 
 // A control hidden while it holds the keyboard focus hands the focus to its
-// window, so that no key reaches what the user cannot see.
+// window, so that no key reaches what the user cannot see. A box shown for
+// the first time has its controls made first.
 void NativePeer::Refresh() {
     if (!hwnd_) return;
     const bool shown = (GetWindowLongA(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0;
@@ -12,6 +13,8 @@ void NativePeer::Refresh() {
     if (!control_.Visible()) {
         HWND focus = GetFocus();
         if (focus == hwnd_ || IsChild(hwnd_, focus)) form_.FocusWindowItself();
+    } else if (IsContainer()) {
+        form_.CreateControlsWithin(control_);
     }
     ShowWindow(hwnd_, control_.Visible() ? SW_SHOWNA : SW_HIDE);
 }

@@ -1,5 +1,7 @@
 #include "Subclass.h"
 
+#include <unordered_map>
+
 #include "FormWindow.h"
 #include "NativePeer.h"
 
@@ -8,15 +10,23 @@
 // common controls' subclass helpers are by ordinal only before version 6).
 namespace {
 
-const char* const kSubclassProperty = "LastoraSubclass";
-
 struct SubclassData {
     NativePeer* peer;
     SubclassHandler handler;
     WNDPROC original;
 };
 
-SubclassData* DataOf(HWND hwnd) { return static_cast<SubclassData*>(GetPropA(hwnd, kSubclassProperty)); }
+// Kept in the program, not as a window property: every message to the
+// control looks it up, and Wine asks its server for each property read.
+std::unordered_map<HWND, SubclassData*>& Subclassed() {
+    static std::unordered_map<HWND, SubclassData*> subclassed;
+    return subclassed;
+}
+
+SubclassData* DataOf(HWND hwnd) {
+    auto found = Subclassed().find(hwnd);
+    return found == Subclassed().end() ? nullptr : found->second;
+}
 
 LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     SubclassData* sub = DataOf(hwnd);
@@ -31,7 +41,7 @@ LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     if (message == WM_NCDESTROY) {
         const WNDPROC original = sub->original;
         SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-        RemovePropA(hwnd, kSubclassProperty);
+        Subclassed().erase(hwnd);
         delete sub;
         return CallWindowProcA(original, hwnd, message, wParam, lParam);
     }
@@ -44,7 +54,7 @@ LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
 void Subclass(HWND hwnd, NativePeer& peer, SubclassHandler handler) {
     auto* sub = new SubclassData{&peer, handler, nullptr};
-    SetPropA(hwnd, kSubclassProperty, sub);
+    Subclassed()[hwnd] = sub;
     sub->original = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
 }

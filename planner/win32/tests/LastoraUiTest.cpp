@@ -155,7 +155,6 @@ TEST_F(LastoraUiTest, OneRequestThroughThePlanner) {
     const TForm1& f = Design();
     EXPECT_TRUE(Reads(f.Label5, "0 lbs = 0 kg"));
     EXPECT_TRUE(Reads(f.Label6, "18250 lbs = 8276 kg"));
-    EXPECT_TRUE(Reads(f.Gauge2, "100%"));
 
     // The task bar button is the owner's, titled after the program; minimizing
     // the main window goes through it, and restoring it brings the window back.
@@ -168,6 +167,8 @@ TEST_F(LastoraUiTest, OneRequestThroughThePlanner) {
 
     LastoraProcess::Click(Control(f.RadioButton2));
     EXPECT_TRUE(program_->WaitFor("the fuel group", [&] { return IsWindowVisible(Control(f.GroupBox2)) != 0; }));
+    // Its controls, made as it first shows, take the plan read at start.
+    EXPECT_TRUE(Reads(f.Gauge2, "100%"));
     EXPECT_FALSE(IsWindowVisible(Control(f.GroupBox1)));
 
     Pick(f.ComboBox2, 2);  // "Half Load"

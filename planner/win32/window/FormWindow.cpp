@@ -42,7 +42,7 @@ FormWindow::FormWindow(TForm& form, HWND owner, const ChildMaker& makeChild)
 void FormWindow::Realize() {
     if (hwnd_) return;
     CreateWindowFor(owner_);
-    CreateControls(makeChild_);
+    CreateControls();
 }
 
 HWND FormWindow::Handle() {
@@ -83,27 +83,61 @@ void FormWindow::CreateWindowFor(HWND owner) {
     const DWORD exStyle = WS_EX_CONTROLPARENT | (form_.Border == BorderStyle::Dialog ? WS_EX_DLGMODALFRAME : 0);
     RECT rect{0, 0, form_.BoundsRect.Width, form_.BoundsRect.Height};
     if (form_.Border == BorderStyle::Dialog) AdjustWindowRectEx(&rect, style, FALSE, exStyle);
+    HMENU menuBar = menu_ ? BuildMenuBar(*menu_) : nullptr;
     hwnd_ = CreateWindowExA(exStyle, FormClass, form_.Caption.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
-                            rect.right - rect.left, rect.bottom - rect.top, owner, nullptr, GetModuleHandleA(nullptr),
+                            rect.right - rect.left, rect.bottom - rect.top, owner, menuBar, GetModuleHandleA(nullptr),
                             nullptr);
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
 }
 
-void FormWindow::CreateControls(const ChildMaker& makeChild) {
-    for (TControl* control : form_.Controls) {
-        std::unique_ptr<ChildWindow> child = makeChild(*this, *control);
-        if (!child) continue;
-        const TControl* parent = form_.ParentOf(*control);
-        ChildWindow* parentWindow = parent ? WindowOf(*parent) : nullptr;
-        child->Create(parentWindow ? parentWindow->Handle() : hwnd_, ControlId(form_, *control));
-        control->AttachPeer(child.get());
-        children_.push_back(std::move(child));
-        children_.back()->Refresh();
-    }
-    ArrangeTabOrder(nullptr);
-    for (auto& child : children_)
-        if (child->IsContainer()) ArrangeTabOrder(&child->Control());
+void FormWindow::CreateControls() {
+    CreateShownControls();
     LayoutChildren(nullptr);
+}
+
+void FormWindow::CreateControlsWithin(const TControl& container) {
+    if (!hwnd_ || !WindowOf(container)) return;
+    for (const TControl* parent : CreateShownControls()) LayoutChildren(parent);
+}
+
+// Makes the windows not made yet of the controls that stand on the form or
+// in a box that shows (each window was sized, and its children laid out,
+// before they existed); returns the boxes that received them. A new window
+// goes beneath its siblings, so the siblings are made in their tab order and
+// need no moving. The children stay listed in the form's order, which the
+// layout and the pictures' see-through drawing follow.
+std::vector<const TControl*> FormWindow::CreateShownControls() {
+    std::vector<const TControl*> filled;
+    std::vector<const TControl*> boxes{nullptr};
+    for (auto& child : children_)
+        if (child->IsContainer()) boxes.push_back(&child->Control());
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const TControl* box = boxes[i];
+        if (box && !box->Visible()) continue;
+        std::vector<std::unique_ptr<ChildWindow>> made;
+        for (TControl* control : form_.Controls) {
+            if (form_.ParentOf(*control) != box || WindowOf(*control)) continue;
+            if (std::unique_ptr<ChildWindow> child = makeChild_(*this, *control)) made.push_back(std::move(child));
+        }
+        if (made.empty()) continue;
+        std::stable_sort(made.begin(), made.end(), [this](const auto& a, const auto& b) {
+            return BeforeInTabOrder(a.get(), b.get());
+        });
+        HWND parent = box ? WindowOf(*box)->Handle() : hwnd_;
+        for (auto& child : made) {
+            TControl& control = child->Control();
+            child->Create(parent, ControlId(form_, control));
+            control.AttachPeer(child.get());
+            if (child->IsContainer()) boxes.push_back(&control);
+            children_.push_back(std::move(child));
+            children_.back()->Refresh();
+        }
+        filled.push_back(box);
+    }
+    std::stable_sort(children_.begin(), children_.end(), [this](const auto& a, const auto& b) {
+        return ControlId(form_, a->Control()) < ControlId(form_, b->Control());
+    });
+    return filled;
 }
 
 ChildWindow* FormWindow::WindowOf(const TControl& control) const {
@@ -122,21 +156,16 @@ std::vector<ChildWindow*> FormWindow::ChildrenOf(const TControl* container) cons
 // The dialog manager tabs through the windows in z-order, so the windows that
 // take the focus go on top in their tab order; the painted ones follow, each
 // later one over the earlier (a picture over its gauge).
-void FormWindow::ArrangeTabOrder(const TControl* container) {
-    std::vector<ChildWindow*> children = ChildrenOf(container);
-    auto index = [&](ChildWindow* child) { return ControlId(form_, child->Control()); };
-    auto inTabOrder = [](ChildWindow* child) { return child->Focusable() || child->IsContainer(); };
-    std::stable_sort(children.begin(), children.end(), [&](ChildWindow* a, ChildWindow* b) {
-        if (inTabOrder(a) != inTabOrder(b)) return inTabOrder(a);
-        if (inTabOrder(a)) {
-            int orderA = a->Control().TabOrder < 0 ? INT_MAX : a->Control().TabOrder;
-            int orderB = b->Control().TabOrder < 0 ? INT_MAX : b->Control().TabOrder;
-            return orderA != orderB ? orderA < orderB : index(a) < index(b);
-        }
-        return index(a) > index(b);
-    });
-    for (ChildWindow* child : children)
-        SetWindowPos(child->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+bool FormWindow::BeforeInTabOrder(const ChildWindow* a, const ChildWindow* b) const {
+    auto index = [&](const ChildWindow* child) { return ControlId(form_, child->Control()); };
+    auto inTabOrder = [](const ChildWindow* child) { return child->Focusable() || child->IsContainer(); };
+    if (inTabOrder(a) != inTabOrder(b)) return inTabOrder(a);
+    if (inTabOrder(a)) {
+        int orderA = a->Control().TabOrder < 0 ? INT_MAX : a->Control().TabOrder;
+        int orderB = b->Control().TabOrder < 0 ? INT_MAX : b->Control().TabOrder;
+        return orderA != orderB ? orderA < orderB : index(a) < index(b);
+    }
+    return index(a) > index(b);
 }
 
 // Controls aligned to the top and bottom take their height from the edges
@@ -171,11 +200,13 @@ void FormWindow::LayoutChildren(const TControl* container) {
     }
 }
 
+// A window not made yet takes the menu bar as it is made, so that its
+// controls are laid out once.
 void FormWindow::SetMenu(const std::vector<TMenuItem>& menu) {
-    Realize();
     menu_ = &menu;
-    ::SetMenu(hwnd_, BuildMenuBar(menu));
     accelerators_ = BuildAccelerators(menu);
+    if (!hwnd_) return;
+    ::SetMenu(hwnd_, BuildMenuBar(menu));
     // The menu bar takes its room from the client area; the outer size stays.
     SetWindowPos(hwnd_, nullptr, 0, 0, form_.BoundsRect.Width, form_.BoundsRect.Height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

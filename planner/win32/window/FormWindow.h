@@ -18,7 +18,8 @@ using ChildMaker = std::function<std::unique_ptr<ChildWindow>(FormWindow& form, 
 // aligned controls out when its size changes and hands the user's input to
 // the controls, each dispatch as one user action. The windows are made when
 // first needed (shown, or asked for), so a window not yet opened costs
-// nothing at start; its controls then take the state that they hold.
+// nothing at start; its controls then take the state that they hold. So
+// do the controls in a hidden box: they are made when the box first shows.
 class FormWindow : public ControlPeer {
 public:
     FormWindow(TForm& form, HWND owner, const ChildMaker& makeChild);
@@ -39,6 +40,8 @@ public:
     // The form's visibility changed.
     void Refresh() override;
 
+    // Makes the windows of the controls in a box that is about to show.
+    void CreateControlsWithin(const TControl& container);
     // Places the aligned children of a container (nullptr: the window itself).
     void LayoutChildren(const TControl* container);
     // A control's window received the keyboard focus.
@@ -60,9 +63,10 @@ public:
 
 private:
     void CreateWindowFor(HWND owner);
-    void CreateControls(const ChildMaker& makeChild);
+    void CreateControls();
+    std::vector<const TControl*> CreateShownControls();
     void Realize();
-    void ArrangeTabOrder(const TControl* container);
+    bool BeforeInTabOrder(const ChildWindow* a, const ChildWindow* b) const;
     void RememberFocus();
     void RestoreFocus();
     bool Reachable(HWND window) const;

@@ -1,7 +1,6 @@
 #include "NativeDialogs.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include "Form.h"
 #include "ScreenPlacement.h"
@@ -50,6 +49,11 @@ void NativeDialogs::ShowError(const std::string& text) {
 
 void NativeDialogs::Beep() { MessageBeep(0); }
 
+// The shell library, and the ones it brings, load when a page is first
+// opened rather than with the program, whose start would wait for them.
 void NativeShell::Open(const char* verb, const char* document, const char* parameters, const char* directory) {
-    ShellExecuteA(GetActiveWindow(), verb, document, parameters, directory, SW_SHOWNORMAL);
+    using ShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
+    static const auto shellExecute = reinterpret_cast<ShellExecuteFunction>(
+        reinterpret_cast<void*>(GetProcAddress(LoadLibraryA("shell32.dll"), "ShellExecuteA")));
+    if (shellExecute) shellExecute(GetActiveWindow(), verb, document, parameters, directory, SW_SHOWNORMAL);
 }
