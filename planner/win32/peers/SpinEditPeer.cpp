@@ -96,14 +96,10 @@ bool FieldMessage(NativePeer& peer, HWND hwnd, UINT message, WPARAM wParam, LPAR
             // Entered other than by a mouse click: the whole text is selected.
             if (!(GetKeyState(VK_LBUTTON) & 0x8000)) SendMessageA(hwnd, EM_SETSEL, 0, -1);
             return false;
-        case WM_GETDLGCODE: {
+        case WM_GETDLGCODE:
             // Enter comes to the field (which refuses it) rather than to the window.
-            result = CallControlProc(hwnd, message, wParam, lParam);
-            const MSG* msg = reinterpret_cast<const MSG*>(lParam);
-            if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && msg->wParam == VK_RETURN)
-                result |= DLGC_WANTMESSAGE;
+            result = DialogCodeTakingEnter(hwnd, wParam, lParam);
             return true;
-        }
         case WM_CHAR:
             if (TSpinEdit::IsValidChar(static_cast<char>(wParam))) return false;
             Dialogs().Beep();

@@ -24,13 +24,9 @@ bool LabelMessage(NativePeer& peer, HWND, UINT message, WPARAM, LPARAM lParam, L
 // button that they do not have; the button asks for the key itself.
 bool ButtonMessage(NativePeer& peer, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
-        case WM_GETDLGCODE: {
-            result = CallControlProc(hwnd, message, wParam, lParam);
-            const MSG* msg = reinterpret_cast<const MSG*>(lParam);
-            if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && msg->wParam == VK_RETURN)
-                result |= DLGC_WANTMESSAGE;
+        case WM_GETDLGCODE:
+            result = DialogCodeTakingEnter(hwnd, wParam, lParam);
             return true;
-        }
         case WM_KEYDOWN:
             if (wParam != VK_RETURN) return false;
             peer.Command(BN_CLICKED);

@@ -64,3 +64,11 @@ LRESULT CallControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return sub ? CallWindowProcA(sub->original, hwnd, message, wParam, lParam)
                : DefWindowProcA(hwnd, message, wParam, lParam);
 }
+
+LRESULT DialogCodeTakingEnter(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    LRESULT codes = CallControlProc(hwnd, WM_GETDLGCODE, wParam, lParam);
+    const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+    if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && msg->wParam == VK_RETURN)
+        codes |= DLGC_WANTMESSAGE;
+    return codes;
+}

@@ -13,3 +13,8 @@ void Subclass(HWND hwnd, NativePeer& peer, SubclassHandler handler);
 
 // The control's own handling of a message, for a handler that adds to it.
 LRESULT CallControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// WM_GETDLGCODE for a control that takes Enter itself: the control's own
+// codes, plus the wish for the Enter key, so that the message loop's dialog
+// handling does not send it to a default button that our windows lack.
+LRESULT DialogCodeTakingEnter(HWND hwnd, WPARAM wParam, LPARAM lParam);
