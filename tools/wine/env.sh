@@ -9,6 +9,9 @@ export WINEARCH=win32
 export WINEPREFIX
 XVFB_PIDFILE="$ORV_STATE_DIR/xvfb.pid"
 XVFB_DISPLAY_FILE="$ORV_STATE_DIR/xvfb.display"
+# The virtual display prepare.sh started, while it still runs (its socket is
+# there): a file left by a display that has gone since is not taken.
 if [ -z "${DISPLAY:-}" ] && [ -f "$XVFB_DISPLAY_FILE" ]; then
-  export DISPLAY="$(cat "$XVFB_DISPLAY_FILE")"
+  xvfb_display="$(cat "$XVFB_DISPLAY_FILE")"
+  if [ -e "/tmp/.X11-unix/X${xvfb_display#:}" ]; then export DISPLAY="$xvfb_display"; fi
 fi

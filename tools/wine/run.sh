@@ -4,6 +4,8 @@
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/env.sh"
-[ -f "$WINEPREFIX/system.reg" ] || "$here/prepare.sh" >/dev/null || exit 1
+if [ ! -f "$WINEPREFIX/system.reg" ] || [ -z "${DISPLAY:-}" ]; then
+  "$here/prepare.sh" >/dev/null || exit 1
+fi
 source "$here/env.sh"
 exec wine "$@"
