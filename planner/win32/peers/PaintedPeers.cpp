@@ -67,8 +67,13 @@ void BoxPeer::Paint(HDC dc, const RECT& client) {
         SetBkColor(dc, static_cast<COLORREF>(Color::Silver));
         SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
         TextOutA(dc, 8, 0, caption_->c_str(), static_cast<int>(caption_->size()));
-        return;
+    } else {
+        PaintBevel(dc, client);
     }
+    for (ChildWindow* child : Form().WindowlessChildrenOf(&Control())) child->PaintInto(dc, POINT{0, 0});
+}
+
+void BoxPeer::PaintBevel(HDC dc, const RECT& client) {
     RECT frame = client;
     for (int i = 0; i < bevelWidth_; ++i) {
         HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));

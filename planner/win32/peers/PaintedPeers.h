@@ -6,7 +6,7 @@
 #include "PaintedPeer.h"
 
 // A panel with its raised bevel, or a group box with its etched frame and
-// caption: windows that hold other controls.
+// caption: windows that hold other controls, and draw those without a window.
 class BoxPeer : public PaintedPeer {
 public:
     BoxPeer(FormWindow& form, TPanel& panel);
@@ -19,6 +19,8 @@ public:
     HBRUSH Background() const override;
 
 private:
+    void PaintBevel(HDC dc, const RECT& client);
+
     int bevelWidth_ = 0;      // panels
     const std::string* caption_ = nullptr;  // group boxes
 };

@@ -1,11 +1,33 @@
 #include "PeerFactory.h"
 
+#include "BoxDrawnPeers.h"
 #include "ComboBoxPeer.h"
+#include "FormWindow.h"
 #include "PaintedPeers.h"
 #include "SpinEditPeer.h"
 #include "StandardPeers.h"
 
+namespace {
+
+bool InBox(const FormWindow& form, const TControl& control) {
+    const TControl* parent = form.Form().ParentOf(control);
+    return dynamic_cast<const TPanel*>(parent) || dynamic_cast<const TGroupBox*>(parent);
+}
+
+// Plain text, which nobody clicks; the styled labels (links, summaries) keep
+// their windows, where the user's tools read them.
+bool Plain(const TLabel& label) {
+    return !label.IsLink && !label.RedText && label.Style == FontStyle::Regular && label.FontName.empty() &&
+           label.FontHeight == 0 && label.Cursor == CursorShape::Default;
+}
+
+}  // namespace
+
 std::unique_ptr<ChildWindow> MakePeer(FormWindow& form, TControl& control) {
+    if (InBox(form, control)) {
+        if (auto* c = dynamic_cast<TLabel*>(&control); c && Plain(*c)) return std::make_unique<BoxLabelPeer>(form, *c);
+        if (auto* c = dynamic_cast<TBevel*>(&control)) return std::make_unique<BoxBevelPeer>(form, *c);
+    }
     if (auto* c = dynamic_cast<TSpinEdit*>(&control)) return std::make_unique<SpinEditPeer>(form, *c);
     if (auto* c = dynamic_cast<TComboBox*>(&control)) return std::make_unique<ComboBoxPeer>(form, *c);
     if (auto* c = dynamic_cast<TScrollBar*>(&control)) return std::make_unique<ScrollBarPeer>(form, *c);

@@ -96,12 +96,25 @@ HBRUSH LabelPeer::Colors(HDC dc) {
     return nullptr;
 }
 
+// A hidden field gets its window when it first shows (the main window's
+// reload signal never does: its text lives in the control). Shown late, it
+// comes last in its box's tab order.
 void EditPeer::Create(HWND parent, int id) {
-    CreateChild("EDIT", edit_.Text().c_str(), WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, parent, id);
+    parent_ = parent;
+    id_ = id;
+    if (edit_.Visible()) CreateField();
+}
+
+void EditPeer::CreateField() {
+    CreateChild("EDIT", edit_.Text().c_str(), WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, parent_, id_);
     Subclass(hwnd_, *this, nullptr);
 }
 
 void EditPeer::Refresh() {
+    if (!hwnd_) {
+        if (!edit_.Visible()) return;
+        CreateField();
+    }
     NativePeer::Refresh();
     SetText(edit_.Text());
 }

@@ -29,7 +29,11 @@ public:
     bool Focusable() const override { return true; }
 
 private:
+    void CreateField();
+
     TEdit& edit_;
+    HWND parent_ = nullptr;
+    int id_ = 0;
 };
 
 class ButtonPeer : public NativePeer {

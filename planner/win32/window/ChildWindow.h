@@ -8,6 +8,7 @@
 class ChildWindow : public ControlPeer {
 public:
     virtual void Create(HWND parent, int id) = 0;
+    // nullptr while it has no window: a box then draws it with PaintInto.
     virtual HWND Handle() const = 0;
     virtual TControl& Control() const = 0;
 

@@ -153,6 +153,13 @@ std::vector<ChildWindow*> FormWindow::ChildrenOf(const TControl* container) cons
     return children;
 }
 
+std::vector<ChildWindow*> FormWindow::WindowlessChildrenOf(const TControl* container) const {
+    std::vector<ChildWindow*> children;
+    for (auto& child : children_)
+        if (form_.ParentOf(child->Control()) == container && !child->Handle()) children.push_back(child.get());
+    return children;
+}
+
 // The dialog manager tabs through the windows in z-order, so the windows that
 // take the focus go on top in their tab order; the painted ones follow, each
 // later one over the earlier (a picture over its gauge).

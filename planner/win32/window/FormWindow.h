@@ -60,6 +60,8 @@ public:
 
     ChildWindow* WindowOf(const TControl& control) const;
     std::vector<ChildWindow*> ChildrenOf(const TControl* container) const;
+    // The children without a window of their own, which the container draws.
+    std::vector<ChildWindow*> WindowlessChildrenOf(const TControl* container) const;
 
 private:
     void CreateWindowFor(HWND owner);

@@ -1,0 +1,69 @@
+#include "BoxDrawnPeers.h"
+
+#include "FormWindow.h"
+
+namespace {
+
+RECT PlaceOf(const TControl& control) {
+    const Bounds& b = control.BoundsRect;
+    return RECT{b.Left, b.Top, b.Left + b.Width, b.Top + b.Height};
+}
+
+// How a static control draws a left-aligned text.
+constexpr UINT kLabelFormat = DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK;
+
+}  // namespace
+
+void BoxDrawnPeer::Create(HWND parent, int) {
+    box_ = parent;
+    if (control_.Visible()) drawn_ = Place();
+}
+
+void BoxDrawnPeer::Refresh() {
+    RECT now{};
+    if (control_.Visible()) now = Place();
+    if (EqualRect(&now, &drawn_)) return;
+    RECT both;
+    UnionRect(&both, &now, &drawn_);
+    drawn_ = now;
+    InvalidateRect(box_, &both, FALSE);
+}
+
+bool BoxDrawnPeer::PaintInto(HDC dc, POINT origin) {
+    if (!control_.Visible()) return false;
+    RECT place = drawn_;
+    OffsetRect(&place, origin.x, origin.y);
+    Draw(dc, place);
+    return true;
+}
+
+RECT BoxLabelPeer::Place() const {
+    RECT place = PlaceOf(label_);
+    if (label_.Caption().empty()) return RECT{place.left, place.top, place.left, place.top};
+    HDC dc = CreateCompatibleDC(nullptr);  // measures without asking the display
+    HGDIOBJ old = SelectObject(dc, Form().Font());
+    RECT extent{0, 0, 0, 0};
+    DrawTextA(dc, label_.Caption().c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return RECT{place.left, place.top, place.left + extent.right, place.top + extent.bottom};
+}
+
+void BoxLabelPeer::Draw(HDC dc, const RECT& place) {
+    HGDIOBJ old = SelectObject(dc, Form().Font());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    RECT text = place;
+    DrawTextA(dc, label_.Caption().c_str(), -1, &text, kLabelFormat);
+    SelectObject(dc, old);
+}
+
+RECT BoxBevelPeer::Place() const { return PlaceOf(bevel_); }
+
+void BoxBevelPeer::Draw(HDC dc, const RECT& place) {
+    RECT line = place;
+    UINT side = BF_LEFT;
+    if (bevel_.Shape == BevelShape::TopLine) side = BF_TOP;
+    if (bevel_.Shape == BevelShape::BottomLine) side = BF_BOTTOM;
+    DrawEdge(dc, &line, EDGE_ETCHED, side);
+}
