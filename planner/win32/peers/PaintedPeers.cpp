@@ -70,7 +70,7 @@ void BoxPeer::Paint(HDC dc, const RECT& client) {
     } else {
         PaintBevel(dc, client);
     }
-    for (ChildWindow* child : Form().WindowlessChildrenOf(&Control())) child->PaintInto(dc, POINT{0, 0});
+    for (ChildWindow* child : Form().ChildrenOf(&Control(), FormWindow::Kind::Windowless)) child->PaintInto(dc, POINT{0, 0});
 }
 
 void BoxPeer::PaintBevel(HDC dc, const RECT& client) {

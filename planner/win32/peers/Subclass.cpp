@@ -18,14 +18,14 @@ struct SubclassData {
 
 // Kept in the program, not as a window property: every message to the
 // control looks it up, and Wine asks its server for each property read.
-std::unordered_map<HWND, SubclassData*>& Subclassed() {
-    static std::unordered_map<HWND, SubclassData*> subclassed;
+std::unordered_map<HWND, SubclassData>& Subclassed() {
+    static std::unordered_map<HWND, SubclassData> subclassed;
     return subclassed;
 }
 
 SubclassData* DataOf(HWND hwnd) {
     auto found = Subclassed().find(hwnd);
-    return found == Subclassed().end() ? nullptr : found->second;
+    return found == Subclassed().end() ? nullptr : &found->second;
 }
 
 LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -42,7 +42,6 @@ LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         const WNDPROC original = sub->original;
         SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
         Subclassed().erase(hwnd);
-        delete sub;
         return CallWindowProcA(original, hwnd, message, wParam, lParam);
     }
     LRESULT result = 0;
@@ -53,9 +52,9 @@ LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 void Subclass(HWND hwnd, NativePeer& peer, SubclassHandler handler) {
-    auto* sub = new SubclassData{&peer, handler, nullptr};
-    Subclassed()[hwnd] = sub;
-    sub->original = reinterpret_cast<WNDPROC>(
+    // Listed before the procedure changes, so that its first message finds it.
+    SubclassData& sub = Subclassed()[hwnd] = SubclassData{&peer, handler, nullptr};
+    sub.original = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
 }
 

@@ -146,17 +146,13 @@ ChildWindow* FormWindow::WindowOf(const TControl& control) const {
     return nullptr;
 }
 
-std::vector<ChildWindow*> FormWindow::ChildrenOf(const TControl* container) const {
+std::vector<ChildWindow*> FormWindow::ChildrenOf(const TControl* container, Kind kind) const {
     std::vector<ChildWindow*> children;
-    for (auto& child : children_)
-        if (form_.ParentOf(child->Control()) == container && child->Handle()) children.push_back(child.get());
-    return children;
-}
-
-std::vector<ChildWindow*> FormWindow::WindowlessChildrenOf(const TControl* container) const {
-    std::vector<ChildWindow*> children;
-    for (auto& child : children_)
-        if (form_.ParentOf(child->Control()) == container && !child->Handle()) children.push_back(child.get());
+    for (auto& child : children_) {
+        const bool windowed = child->Handle() != nullptr;
+        if (form_.ParentOf(child->Control()) == container && windowed == (kind == Kind::Windowed))
+            children.push_back(child.get());
+    }
     return children;
 }
 

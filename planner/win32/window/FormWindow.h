@@ -59,9 +59,10 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
     ChildWindow* WindowOf(const TControl& control) const;
-    std::vector<ChildWindow*> ChildrenOf(const TControl* container) const;
-    // The children without a window of their own, which the container draws.
-    std::vector<ChildWindow*> WindowlessChildrenOf(const TControl* container) const;
+    // The children with a window of their own, or those without one, which
+    // the container draws.
+    enum class Kind { Windowed, Windowless };
+    std::vector<ChildWindow*> ChildrenOf(const TControl* container, Kind kind = Kind::Windowed) const;
 
 private:
     void CreateWindowFor(HWND owner);
