@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 // Whole-file access for small settings files that must never be lost, left
 // half written or undone by another writer. Paths are Windows style
@@ -9,6 +10,13 @@
 namespace atomic_file {
 
 enum class Status { Ok, Missing, Failed };
+
+// Our temporary files are named after the file they stand beside, with these
+// around a unique tag ("Aircraft.cfg.lastora-1a2b3c4d.tmp"; a leading dot
+// hides them on POSIX), so that a leftover of an interrupted save is known as
+// ours and removed by the next.
+inline constexpr std::string_view kTempInfix = ".lastora-";
+inline constexpr std::string_view kTempEnding = ".tmp";
 
 // What tells one version of a file from another without reading it: a write by
 // anyone changes the write time or the size, and a replacement changes the

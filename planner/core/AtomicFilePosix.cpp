@@ -19,9 +19,6 @@ namespace {
 
 constexpr int kMaxLinkHops = 40;
 constexpr int kMaxTempAttempts = 100;
-// Temporary files: ".Aircraft.cfg.lastora-1a2b3c4d.tmp", hidden by the dot.
-constexpr std::string_view kTempInfix = ".lastora-";
-constexpr std::string_view kTempEnding = ".tmp";
 
 std::string FolderOf(const std::string& path) {
     size_t slash = path.rfind('/');

@@ -20,10 +20,7 @@ constexpr DWORD kMoveRetryMs = 50;
 // hangs, and the write fails rather than the planner.
 constexpr DWORD kLockWaitMs = 10000;
 
-// Temporary files: "Aircraft.cfg.lastora-1a2b3c4d.tmp", hidden and temporary
-// until complete.
-constexpr std::string_view kTempInfix = ".lastora-";
-constexpr std::string_view kTempEnding = ".tmp";
+// Our temporary files are hidden and temporary until complete.
 constexpr DWORD kHiddenTemporary = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY;
 
 // The original's visible attributes travel to the replacement; read-only never
@@ -99,6 +96,11 @@ std::string UniqueTag() {
     return tag;
 }
 
+// A new name for a temporary file beside `target`.
+std::string TemporaryNameFor(const std::string& target) {
+    return target + std::string(kTempInfix) + UniqueTag() + std::string(kTempEnding);
+}
+
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool StartsWithNoCase(std::string_view text, std::string_view start) {
@@ -134,7 +136,7 @@ void RemoveLeftovers(const std::string& target) {
 bool WriteTemporary(const std::string& target, std::string_view contents, DWORD attributes, std::string& tempPath) {
     HANDLE file = INVALID_HANDLE_VALUE;
     for (int attempt = 0; file == INVALID_HANDLE_VALUE && attempt < kMaxTempAttempts; ++attempt) {
-        tempPath = target + std::string(kTempInfix) + UniqueTag() + std::string(kTempEnding);
+        tempPath = TemporaryNameFor(target);
         file = CreateFileA(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, kHiddenTemporary, nullptr);
         if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
     }
@@ -215,7 +217,7 @@ bool PutInPlace(const std::string& tempPath, const std::string& target, bool exi
         }
         bool done;
         if (exists) {
-            oldAside = target + std::string(kTempInfix) + UniqueTag() + std::string(kTempEnding);
+            oldAside = TemporaryNameFor(target);
             done = ReplaceFileA(target.c_str(), tempPath.c_str(), oldAside.c_str(), 0, nullptr, nullptr);
         } else {
             done = MoveFileExA(tempPath.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
