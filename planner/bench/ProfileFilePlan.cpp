@@ -1,6 +1,6 @@
 #include "PlanFiles.h"
 
-#include "ProfileFile.h"
+#include "core/ProfileFile.h"
 
 namespace {
 

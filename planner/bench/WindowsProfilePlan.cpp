@@ -1,6 +1,6 @@
 #include "PlanFiles.h"
 
-#include "NumberRule.h"
+#include "core/NumberRule.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "PlannerError.h"
+#include "core/PlannerError.h"
 
 void TGauge::SetMaxValue(int32_t max) {
     if (max == max_) return;

@@ -1,6 +1,6 @@
 #include "ScrollBar.h"
 
-#include "PlannerError.h"
+#include "core/PlannerError.h"
 
 void TScrollBar::SetParams(int32_t position, int32_t min, int32_t max) {
     if (max < min) throw PlannerError("Scroll bar property out of range");

@@ -1,6 +1,6 @@
 #include "SpinEdit.h"
 
-#include "NumberRule.h"
+#include "core/NumberRule.h"
 
 void TSpinEdit::SetText(const std::string& text) {
     if (text == text_) return;

@@ -1,6 +1,6 @@
 #include "About.h"
 
-#include "Shell.h"
+#include "core/Shell.h"
 
 TForm3* Form3 = nullptr;
 

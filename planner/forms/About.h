@@ -1,7 +1,7 @@
 #pragma once
-#include "Containers.h"
+#include "controls/Containers.h"
 #include "Form.h"
-#include "TextControls.h"
+#include "controls/TextControls.h"
 
 // The about box: name, version, purpose and the link to the maker's home page.
 class TForm3 : public TForm {

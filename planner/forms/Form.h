@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "Control.h"
+#include "controls/Control.h"
 
 class TForm;
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "Dialogs.h"
+#include "core/Dialogs.h"
 #include "MainForm.h"
-#include "ProfileFile.h"
+#include "core/ProfileFile.h"
 #include "StartScreen.h"
 #include "WeightS.h"
 

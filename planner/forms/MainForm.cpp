@@ -1,12 +1,12 @@
 #include "MainForm.h"
 
 #include "About.h"
-#include "Dialogs.h"
-#include "FileSystem.h"
+#include "core/Dialogs.h"
+#include "core/FileSystem.h"
 #include "LoadPlan.h"
-#include "NumberRule.h"
-#include "Random.h"
-#include "Shell.h"
+#include "core/NumberRule.h"
+#include "core/Random.h"
+#include "core/Shell.h"
 #include "StartScreen.h"
 #include "WeightS.h"
 

@@ -2,15 +2,15 @@
 #include <string>
 #include <vector>
 
-#include "ComboBox.h"
-#include "Containers.h"
+#include "controls/ComboBox.h"
+#include "controls/Containers.h"
 #include "Form.h"
-#include "Gauge.h"
-#include "Menu.h"
-#include "RadioButton.h"
-#include "ScrollBar.h"
-#include "SpinEdit.h"
-#include "TextControls.h"
+#include "controls/Gauge.h"
+#include "controls/Menu.h"
+#include "controls/RadioButton.h"
+#include "controls/ScrollBar.h"
+#include "controls/SpinEdit.h"
+#include "controls/TextControls.h"
 
 // The main window: the cargo or the fuel choice by spin field, slider or
 // preset, a bar and a pounds/kilograms summary for each, and the save.

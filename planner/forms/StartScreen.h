@@ -1,7 +1,7 @@
 #pragma once
-#include "Containers.h"
+#include "controls/Containers.h"
 #include "Form.h"
-#include "Timer.h"
+#include "controls/Timer.h"
 
 // The splash screen: a borderless picture shown while the planner starts,
 // closed by its timer.

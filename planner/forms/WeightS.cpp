@@ -1,10 +1,10 @@
 #include "WeightS.h"
 
-#include "Dialogs.h"
+#include "core/Dialogs.h"
 #include "LoadPlan.h"
 #include "MainForm.h"
-#include "NumberRule.h"
-#include "ProfileFile.h"
+#include "core/NumberRule.h"
+#include "core/ProfileFile.h"
 
 TForm5* Form5 = nullptr;
 

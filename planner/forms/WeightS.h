@@ -1,8 +1,8 @@
 #pragma once
-#include "Containers.h"
+#include "controls/Containers.h"
 #include "Form.h"
-#include "SpinEdit.h"
-#include "TextControls.h"
+#include "controls/SpinEdit.h"
+#include "controls/TextControls.h"
 
 // The weight settings dialog: empty weight, maximum takeoff weight and the
 // cargo and fuel capacities, checked against each other and written into the

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "MainForm.h"
+#include "forms/MainForm.h"
 
 namespace fs = std::filesystem;
 

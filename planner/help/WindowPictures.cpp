@@ -13,13 +13,13 @@
 
 #include <gtest/gtest.h>
 
-#include "About.h"
+#include "forms/About.h"
 #include "ControlIds.h"
 #include "LastoraProcess.h"
-#include "MainForm.h"
+#include "forms/MainForm.h"
 #include "TestFiles.h"
 #include "TestFolder.h"
-#include "WeightS.h"
+#include "forms/WeightS.h"
 
 namespace {
 

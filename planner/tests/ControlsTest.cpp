@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "ComboBox.h"
-#include "Gauge.h"
-#include "PlannerError.h"
-#include "RadioButton.h"
-#include "ScrollBar.h"
-#include "SpinEdit.h"
+#include "controls/ComboBox.h"
+#include "controls/Gauge.h"
+#include "core/PlannerError.h"
+#include "controls/RadioButton.h"
+#include "controls/ScrollBar.h"
+#include "controls/SpinEdit.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "PlannerHarness.h"
-#include "Shell.h"
+#include "core/Shell.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <sys/stat.h>
 
 #include "PlannerHarness.h"
-#include "ProfileFile.h"
+#include "core/ProfileFile.h"
 
 namespace {
 

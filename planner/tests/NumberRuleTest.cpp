@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "NumberRule.h"
+#include "core/NumberRule.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "About.h"
-#include "Dialogs.h"
-#include "LoadPlan.h"
-#include "MainForm.h"
-#include "Random.h"
-#include "StartScreen.h"
-#include "WeightS.h"
+#include "forms/About.h"
+#include "core/Dialogs.h"
+#include "forms/LoadPlan.h"
+#include "forms/MainForm.h"
+#include "core/Random.h"
+#include "forms/StartScreen.h"
+#include "forms/WeightS.h"
 
 class ScriptedDialogs : public DialogBoxes {
 public:

@@ -3,7 +3,7 @@
 // the planner's calls to a definition in the program before the library's.
 #include "ProfileFileTestFolder.h"
 
-#include "ProfileFile.h"
+#include "core/ProfileFile.h"
 
 #include <dlfcn.h>
 #include <regex>

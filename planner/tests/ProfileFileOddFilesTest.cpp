@@ -1,6 +1,6 @@
 #include "ProfileFileTestFolder.h"
 
-#include "ProfileFile.h"
+#include "core/ProfileFile.h"
 
 namespace profile_test {
 namespace {

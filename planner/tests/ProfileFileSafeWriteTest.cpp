@@ -1,7 +1,7 @@
 #include "ProfileFileTestFolder.h"
 
-#include "PlannerError.h"
-#include "ProfileFile.h"
+#include "core/PlannerError.h"
+#include "core/ProfileFile.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #include "ProfileFileTestFolder.h"
 
-#include "ProfileFile.h"
+#include "core/ProfileFile.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

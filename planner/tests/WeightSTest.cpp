@@ -1,5 +1,5 @@
 #include "PlannerHarness.h"
-#include "ProfileFile.h"
+#include "core/ProfileFile.h"
 
 namespace {
 

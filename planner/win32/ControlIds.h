@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "Form.h"
-#include "Menu.h"
+#include "forms/Form.h"
+#include "controls/Menu.h"
 
 // Every native control and menu command of the planner gets an ID that
 // follows from its form's declaration alone, so the program and its UI tests

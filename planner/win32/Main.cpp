@@ -1,16 +1,16 @@
 // Lastora.exe: the load planner's forms as real windows.
 #include <windows.h>
 
-#include "About.h"
+#include "forms/About.h"
 #include "ApplicationWindow.h"
-#include "Dialogs.h"
+#include "core/Dialogs.h"
 #include "FormWindow.h"
-#include "MainForm.h"
+#include "forms/MainForm.h"
 #include "MessageLoop.h"
 #include "NativeDialogs.h"
-#include "SpinEdit.h"
-#include "StartScreen.h"
-#include "WeightS.h"
+#include "controls/SpinEdit.h"
+#include "forms/StartScreen.h"
+#include "forms/WeightS.h"
 #include "PeerFactory.h"
 #include "WindowClasses.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <windows.h>
 
-#include "Containers.h"
-#include "TextControls.h"
+#include "controls/Containers.h"
+#include "controls/TextControls.h"
 #include "ChildWindow.h"
 
 class FormWindow;

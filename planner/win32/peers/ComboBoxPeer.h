@@ -1,5 +1,5 @@
 #pragma once
-#include "ComboBox.h"
+#include "controls/ComboBox.h"
 #include "NativePeer.h"
 
 // An editable drop-down box. A pick from the list and each key typed go

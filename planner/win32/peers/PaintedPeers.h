@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "Containers.h"
-#include "Gauge.h"
+#include "controls/Containers.h"
+#include "controls/Gauge.h"
 #include "PaintedPeer.h"
 
 // A panel with its raised bevel, or a group box with its etched frame and

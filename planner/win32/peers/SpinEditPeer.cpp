@@ -1,6 +1,6 @@
 #include "SpinEditPeer.h"
 
-#include "Dialogs.h"
+#include "core/Dialogs.h"
 #include "FormWindow.h"
 #include "Subclass.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "NativePeer.h"
-#include "SpinEdit.h"
+#include "controls/SpinEdit.h"
 
 // A spin field: a system edit field with our pair of up and down buttons at
 // its right end. Typing is filtered by the field's rule, the buttons and the

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "Dialogs.h"
+#include "core/Dialogs.h"
 #include "Fonts.h"
 #include "FormWindow.h"
 #include "Subclass.h"

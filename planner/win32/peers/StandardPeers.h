@@ -1,9 +1,9 @@
 #pragma once
 #include "NativePeer.h"
-#include "RadioButton.h"
-#include "ScrollBar.h"
-#include "TextControls.h"
-#include "Timer.h"
+#include "controls/RadioButton.h"
+#include "controls/ScrollBar.h"
+#include "controls/TextControls.h"
+#include "controls/Timer.h"
 
 // Peers over the system's own controls.
 

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "AtomicFile.h"
-#include "ProfileFile.h"
+#include "core/AtomicFile.h"
+#include "core/ProfileFile.h"
 #include "TestFolder.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "PlannerError.h"
-#include "ProfileFile.h"
+#include "core/PlannerError.h"
+#include "core/ProfileFile.h"
 #include "TestFolder.h"
 
 namespace {

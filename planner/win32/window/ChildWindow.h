@@ -1,7 +1,7 @@
 #pragma once
 #include <windows.h>
 
-#include "Control.h"
+#include "controls/Control.h"
 
 // What a form's window asks of the native window of one of its controls.
 // The peers implement it; this layer never knows their kinds.

@@ -7,10 +7,10 @@
 #include <climits>
 
 #include "ControlIds.h"
-#include "Dialogs.h"
+#include "core/Dialogs.h"
 #include "Fonts.h"
 #include "MenuBar.h"
-#include "Timer.h"
+#include "controls/Timer.h"
 #include "WindowClasses.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ChildWindow.h"
-#include "Form.h"
-#include "Menu.h"
+#include "forms/Form.h"
+#include "controls/Menu.h"
 
 class FormWindow;
 // Makes the native window of a control of a form; nullptr for a kind without one.

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "Menu.h"
+#include "controls/Menu.h"
 
 // A native menu bar for a form's main menu; each item's command ID is its
 // MenuCommandId, and "&" marks the underlined letter as in the captions.

@@ -1,5 +1,5 @@
 #pragma once
-#include "Form.h"
+#include "forms/Form.h"
 
 // Modal windows wait in a nested message loop while the program's other
 // windows are disabled.

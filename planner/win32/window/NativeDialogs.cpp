@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "Form.h"
+#include "forms/Form.h"
 #include "ScreenPlacement.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-#include "Dialogs.h"
-#include "Shell.h"
+#include "core/Dialogs.h"
+#include "core/Shell.h"
 
 // The planner's boxes as system message boxes, centred on the screen and
 // modal to the window that is active.

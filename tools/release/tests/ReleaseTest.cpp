@@ -15,7 +15,7 @@
 
 #include "ControlIds.h"
 #include "LastoraProcess.h"
-#include "MainForm.h"
+#include "forms/MainForm.h"
 #include "TestFiles.h"
 
 namespace {
