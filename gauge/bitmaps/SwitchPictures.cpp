@@ -16,8 +16,8 @@ constexpr int kPixelsPerMetre = 11810;
 
 // 5 x 7 capitals, one string per row.
 struct Glyph {
-  char letter;
-  const char* rows[7];
+    char letter;
+    const char* rows[7];
 };
 const Glyph kFont[] = {
     {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
@@ -32,57 +32,57 @@ const Glyph kFont[] = {
 };
 
 const Glyph& glyph(char letter) {
-  return *std::find_if(std::begin(kFont), std::end(kFont), [&](const Glyph& g) { return g.letter == letter; });
+    return *std::find_if(std::begin(kFont), std::end(kFont), [&](const Glyph& g) { return g.letter == letter; });
 }
 
 // Centres the word on the button, one blank column between letters.
 void letter_word(Picture& picture, int button_x, int top, const std::string& word) {
-  const int width = static_cast<int>(word.size()) * 6 - 1;
-  int x = button_x + (kButtonWidth - width) / 2;
-  for (char letter : word) {
-    const Glyph& g = glyph(letter);
-    for (int row = 0; row < 7; ++row)
-      for (int col = 0; col < 5; ++col)
-        if (g.rows[row][col] == '#') picture.set(x + col, top + row, kWhite);
-    x += 6;
-  }
+    const int width = static_cast<int>(word.size()) * 6 - 1;
+    int x = button_x + (kButtonWidth - width) / 2;
+    for (char letter : word) {
+        const Glyph& g = glyph(letter);
+        for (int row = 0; row < 7; ++row)
+            for (int col = 0; col < 5; ++col)
+                if (g.rows[row][col] == '#') picture.set(x + col, top + row, kWhite);
+        x += 6;
+    }
 }
 
 // Corners are cut off in steps of 4, 3, 2 and 1 pixels: ten black pixels each.
 bool outside_button(int x, int y) {
-  if (x < 0 || x >= kButtonWidth || y < 0 || y >= kHeight) return true;
-  const int edge_row = std::min(y, kHeight - 1 - y);
-  const int cut = edge_row < 4 ? 4 - edge_row : 0;
-  return x < cut || x >= kButtonWidth - cut;
+    if (x < 0 || x >= kButtonWidth || y < 0 || y >= kHeight) return true;
+    const int edge_row = std::min(y, kHeight - 1 - y);
+    const int cut = edge_row < 4 ? 4 - edge_row : 0;
+    return x < cut || x >= kButtonWidth - cut;
 }
 
 // Within a round brush of the outline's width from the outside: two pixels
 // along the straight edges, and no thicker where the corners step.
 bool near_edge(int x, int y) {
-  for (int dy = -kOutlineWidth; dy <= kOutlineWidth; ++dy)
-    for (int dx = -kOutlineWidth; dx <= kOutlineWidth; ++dx)
-      if (dx * dx + dy * dy <= kOutlineWidth * kOutlineWidth && outside_button(x + dx, y + dy)) return true;
-  return false;
+    for (int dy = -kOutlineWidth; dy <= kOutlineWidth; ++dy)
+        for (int dx = -kOutlineWidth; dx <= kOutlineWidth; ++dx)
+            if (dx * dx + dy * dy <= kOutlineWidth * kOutlineWidth && outside_button(x + dx, y + dy)) return true;
+    return false;
 }
 
 void draw_button(Picture& picture, int left) {
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kButtonWidth; ++x)
-      picture.set(left + x, y, outside_button(x, y) ? kBlack : near_edge(x, y) ? kOutline : kFace);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kButtonWidth; ++x)
+            picture.set(left + x, y, outside_button(x, y) ? kBlack : near_edge(x, y) ? kOutline : kFace);
 }
 
 std::array<std::uint8_t, 4 * 256> colour_table() {
-  std::array<std::uint8_t, 4 * 256> table{};  // unused entries stay black
-  auto set = [&](int entry, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    table[entry * 4 + 0] = b;
-    table[entry * 4 + 1] = g;
-    table[entry * 4 + 2] = r;
-  };
-  set(kOutline, 24, 24, 24);
-  set(kFace, 73, 73, 73);
-  set(kGreen, 64, 255, 64);
-  set(kWhite, 255, 255, 255);
-  return table;
+    std::array<std::uint8_t, 4 * 256> table{};  // unused entries stay black
+    auto set = [&](int entry, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        table[entry * 4 + 0] = b;
+        table[entry * 4 + 1] = g;
+        table[entry * 4 + 2] = r;
+    };
+    set(kOutline, 24, 24, 24);
+    set(kFace, 73, 73, 73);
+    set(kGreen, 64, 255, 64);
+    set(kWhite, 255, 255, 255);
+    return table;
 }
 
 using little_endian::Put16;
@@ -91,57 +91,59 @@ using little_endian::Put32;
 }  // namespace
 
 Picture background_picture() {
-  Picture picture{kWidth, kHeight, std::vector<std::uint8_t>(kWidth * kHeight, kBlack)};
-  draw_button(picture, 0);
-  draw_button(picture, kRightButtonX);
-  letter_word(picture, 0, 4, "AUTO");
-  letter_word(picture, 0, 13, "START");
-  letter_word(picture, kRightButtonX, 4, "FUEL");
-  for (int y = 13; y <= 18; ++y)
-    for (int x = 47; x <= 73; ++x) picture.set(x, y, kOutline);  // the strip the lamp covers
-  return picture;
+    Picture picture{kWidth, kHeight, std::vector<std::uint8_t>(kWidth * kHeight, kBlack)};
+    draw_button(picture, 0);
+    draw_button(picture, kRightButtonX);
+    letter_word(picture, 0, 4, "AUTO");
+    letter_word(picture, 0, 13, "START");
+    letter_word(picture, kRightButtonX, 4, "FUEL");
+    for (int y = 13; y <= 18; ++y)
+        for (int x = 47; x <= 73; ++x) picture.set(x, y, kOutline);  // the strip the lamp covers
+    return picture;
 }
 
-Picture lamp_picture(std::uint8_t entry) { return {27, 6, std::vector<std::uint8_t>(27 * 6, entry)}; }
+Picture lamp_picture(std::uint8_t entry) {
+    return {27, 6, std::vector<std::uint8_t>(27 * 6, entry)};
+}
 
 std::vector<NamedBitmap> gauge_bitmaps() {
-  return {{4096, "background.bmp", background_picture()},
-          {8192, "lamp_dark.bmp", lamp_picture(kBlack)},
-          {8195, "lamp_green.bmp", lamp_picture(kGreen)}};
+    return {{4096, "background.bmp", background_picture()},
+            {8192, "lamp_dark.bmp", lamp_picture(kBlack)},
+            {8195, "lamp_green.bmp", lamp_picture(kGreen)}};
 }
 
 std::vector<std::uint8_t> encode_bmp(const Picture& picture) {
-  constexpr unsigned kFileHeader = 14, kInfoHeader = 40, kColourTable = 4 * 256;
-  const unsigned stride = (picture.width + 3) & ~3u;
-  const unsigned image_size = stride * picture.height;
-  const unsigned offset = kFileHeader + kInfoHeader + kColourTable;
+    constexpr unsigned kFileHeader = 14, kInfoHeader = 40, kColourTable = 4 * 256;
+    const unsigned stride = (picture.width + 3) & ~3u;
+    const unsigned image_size = stride * picture.height;
+    const unsigned offset = kFileHeader + kInfoHeader + kColourTable;
 
-  std::vector<std::uint8_t> out;
-  out.push_back('B');
-  out.push_back('M');
-  Put32(out, offset + image_size);
-  Put32(out, 0);
-  Put32(out, offset);
+    std::vector<std::uint8_t> out;
+    out.push_back('B');
+    out.push_back('M');
+    Put32(out, offset + image_size);
+    Put32(out, 0);
+    Put32(out, offset);
 
-  Put32(out, kInfoHeader);
-  Put32(out, picture.width);
-  Put32(out, picture.height);  // positive: bottom-up
-  Put16(out, 1);
-  Put16(out, 8);
-  Put32(out, 0);  // uncompressed
-  Put32(out, image_size);
-  Put32(out, kPixelsPerMetre);
-  Put32(out, kPixelsPerMetre);
-  Put32(out, 256);
-  Put32(out, 0);
+    Put32(out, kInfoHeader);
+    Put32(out, picture.width);
+    Put32(out, picture.height);  // positive: bottom-up
+    Put16(out, 1);
+    Put16(out, 8);
+    Put32(out, 0);  // uncompressed
+    Put32(out, image_size);
+    Put32(out, kPixelsPerMetre);
+    Put32(out, kPixelsPerMetre);
+    Put32(out, 256);
+    Put32(out, 0);
 
-  const auto table = colour_table();
-  out.insert(out.end(), table.begin(), table.end());
-  for (int y = picture.height - 1; y >= 0; --y) {
-    for (int x = 0; x < picture.width; ++x) out.push_back(picture.at(x, y));
-    out.resize(out.size() + (stride - picture.width), 0);
-  }
-  return out;
+    const auto table = colour_table();
+    out.insert(out.end(), table.begin(), table.end());
+    for (int y = picture.height - 1; y >= 0; --y) {
+        for (int x = 0; x < picture.width; ++x) out.push_back(picture.at(x, y));
+        out.resize(out.size() + (stride - picture.width), 0);
+    }
+    return out;
 }
 
 }  // namespace vandrel_bitmaps

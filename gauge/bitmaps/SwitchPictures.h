@@ -16,18 +16,18 @@ constexpr std::uint8_t kGreen = 117;
 constexpr std::uint8_t kWhite = 255;
 
 struct Picture {
-  int width;
-  int height;
-  std::vector<std::uint8_t> pixels;  // palette entries, top row first
+    int width;
+    int height;
+    std::vector<std::uint8_t> pixels;  // palette entries, top row first
 
-  std::uint8_t at(int x, int y) const { return pixels[y * width + x]; }
-  void set(int x, int y, std::uint8_t entry) { pixels[y * width + x] = entry; }
+    std::uint8_t at(int x, int y) const { return pixels[y * width + x]; }
+    void set(int x, int y, std::uint8_t entry) { pixels[y * width + x] = entry; }
 };
 
 struct NamedBitmap {
-  int resource_id;
-  std::string file_name;
-  Picture picture;
+    int resource_id;
+    std::string file_name;
+    Picture picture;
 };
 
 Picture background_picture();

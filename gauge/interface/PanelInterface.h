@@ -47,13 +47,13 @@ struct ElementHeader;
 struct VariableRecord;
 
 struct PixelPoint {
-  std::int32_t x;
-  std::int32_t y;
+    std::int32_t x;
+    std::int32_t y;
 };
 
 struct PixelSize {
-  std::int32_t width;
-  std::int32_t height;
+    std::int32_t width;
+    std::int32_t height;
 };
 
 using ModuleRoutine = void(PANEL_CALL*)();
@@ -65,110 +65,110 @@ using MouseFunction = Word(PANEL_CALL*)(PixelPoint* where, Word event);
 // The exported `Linkage`: six words, then the gauge table, ended by 0.
 template <int GaugeCount>
 struct ModuleLinkage {
-  Word module_id;
-  ModuleRoutine init;
-  ModuleRoutine deinit;
-  Word reserved[3];
-  GaugeHeader* gauges[GaugeCount + 1];
+    Word module_id;
+    ModuleRoutine init;
+    ModuleRoutine deinit;
+    Word reserved[3];
+    GaugeHeader* gauges[GaugeCount + 1];
 };
 using ModuleLinkageHead = ModuleLinkage<0>;
 
 // One entry of the exported `ImportTable`; an entry with id 0 ends it.
 struct ImportEntry {
-  Word id;
-  const void* table;
+    Word id;
+    const void* table;
 };
 
 struct GaugeHeader {
-  Word version;
-  const char* name;
-  ElementHeader** elements;  // zero-ended; the first is the element tree's root
-  GaugeRoutine query;
-  GaugeRoutineWithArg install;
-  GaugeRoutine initialize;
-  GaugeRoutine update;
-  GaugeRoutineWithArg generate;
-  GaugeRoutine draw;
-  GaugeRoutine kill;
-  Word reserved_40;
-  Word size_mm;
-  Word reserved_48[10];
+    Word version;
+    const char* name;
+    ElementHeader** elements;  // zero-ended; the first is the element tree's root
+    GaugeRoutine query;
+    GaugeRoutineWithArg install;
+    GaugeRoutine initialize;
+    GaugeRoutine update;
+    GaugeRoutineWithArg generate;
+    GaugeRoutine draw;
+    GaugeRoutine kill;
+    Word reserved_40;
+    Word size_mm;
+    Word reserved_48[10];
 };
 
 // The first 15 words of every element. The host_* words are the host's own.
 struct ElementHeader {
-  Word kind;
-  Word resource;
-  std::int32_t x;
-  std::int32_t y;
-  Word host_16[4];
-  GaugeHeader* gauge;
-  Word host_36;
-  ElementHeader** children;  // zero-ended, or null for none
-  Word host_44;
-  Word image_flags;
-  Word host_52;
-  Word host_56;
+    Word kind;
+    Word resource;
+    std::int32_t x;
+    std::int32_t y;
+    Word host_16[4];
+    GaugeHeader* gauge;
+    Word host_36;
+    ElementHeader** children;  // zero-ended, or null for none
+    Word host_44;
+    Word image_flags;
+    Word host_52;
+    Word host_56;
 };
 
 struct StaticImageElement {
-  ElementHeader head;
-  Word host_image[5];  // the first word: address of the host's image record
+    ElementHeader head;
+    Word host_image[5];  // the first word: address of the host's image record
 };
 
 // The value is read both as a 32-bit integer (its first word) and as a
 // 64-bit float, so it is kept as raw words.
 struct VariableRecord {
-  Word id;
-  Word host_4;
-  Word host_8;
-  Word value[2];
-  Word value2[2];
+    Word id;
+    Word host_4;
+    Word host_8;
+    Word value[2];
+    Word value2[2];
 };
 
 struct IconElement {
-  ElementHeader head;
-  VariableRecord variable;
-  IconCallback callback;
-  Word host_92;
-  Word host_96;
-  Word host_100[2];
-  Word host_108;
-  Word image_count;
-  Word host_116[5];
+    ElementHeader head;
+    VariableRecord variable;
+    IconCallback callback;
+    Word host_92;
+    Word host_96;
+    Word host_100[2];
+    Word host_108;
+    Word image_count;
+    Word host_116[5];
 };
 
 struct MouseRect {
-  Word kind;
-  std::int32_t x;
-  std::int32_t y;
-  std::int32_t width;
-  std::int32_t height;
-  std::int32_t cursor;
-  Word help_id;
-  Word event_mask;
-  Word key_event;
-  MouseFunction function;
-  Word reserved;
+    Word kind;
+    std::int32_t x;
+    std::int32_t y;
+    std::int32_t width;
+    std::int32_t height;
+    std::int32_t cursor;
+    Word help_id;
+    Word event_mask;
+    Word key_event;
+    MouseFunction function;
+    Word reserved;
 };
 
 // The host's panel services table, as far as gauges may use it. Entries that
 // are not named here are the host's business.
 struct PanelServices {
-  const void* before_60[24];
-  void(PANEL_CALL* element_query)(ElementHeader* first);
-  void(PANEL_CALL* element_install)(ElementHeader* first, Word argument);
-  void(PANEL_CALL* element_initialize)(ElementHeader* first);
-  void(PANEL_CALL* element_update)(ElementHeader* first);
-  void(PANEL_CALL* element_generate)(ElementHeader* first, Word argument);
-  void(PANEL_CALL* element_draw)(ElementHeader* first);
-  const void* entry_78;
-  void(PANEL_CALL* element_kill)(ElementHeader* first);
-  void(PANEL_CALL* mouse_install)(MouseRect* list, GaugeHeader* gauge, const PixelSize* size);
-  void(PANEL_CALL* mouse_register)(MouseRect* list, GaugeHeader* gauge);
-  void(PANEL_CALL* mouse_unregister)(MouseRect* list, GaugeHeader* gauge);
-  const void* entry_8c;
-  Word(PANEL_CALL* key_event)(Word event, Word value);
+    const void* before_60[24];
+    void(PANEL_CALL* element_query)(ElementHeader* first);
+    void(PANEL_CALL* element_install)(ElementHeader* first, Word argument);
+    void(PANEL_CALL* element_initialize)(ElementHeader* first);
+    void(PANEL_CALL* element_update)(ElementHeader* first);
+    void(PANEL_CALL* element_generate)(ElementHeader* first, Word argument);
+    void(PANEL_CALL* element_draw)(ElementHeader* first);
+    const void* entry_78;
+    void(PANEL_CALL* element_kill)(ElementHeader* first);
+    void(PANEL_CALL* mouse_install)(MouseRect* list, GaugeHeader* gauge, const PixelSize* size);
+    void(PANEL_CALL* mouse_register)(MouseRect* list, GaugeHeader* gauge);
+    void(PANEL_CALL* mouse_unregister)(MouseRect* list, GaugeHeader* gauge);
+    const void* entry_8c;
+    Word(PANEL_CALL* key_event)(Word event, Word value);
 };
 
 #pragma pack(pop)

@@ -19,33 +19,65 @@ ElementHeader* vandrel_elements[2] = {&background_image.head, nullptr};
 ElementHeader* background_children[2] = {&fuel_lamp.head, nullptr};
 
 constexpr MouseRect open_parent(std::int32_t x, std::int32_t width, std::int32_t height, Word help_id) {
-  return {kRectParent, x, 0, width, height, kCursorNone, help_id, 0, 0, nullptr, 0};
+    return {kRectParent, x, 0, width, height, kCursorNone, help_id, 0, 0, nullptr, 0};
 }
 constexpr MouseRect left_click_child(Word key_event, MouseFunction function) {
-  return {kRectChild, 0, 0, 37, 24, kCursorHand, 0, kMouseLeftSingle, key_event, function, 0};
+    return {kRectChild, 0, 0, 37, 24, kCursorHand, 0, kMouseLeftSingle, key_event, function, 0};
 }
 constexpr MouseRect closing(Word kind) {
-  return {kind, 0, 0, 0, 0, kCursorNone, 0, 0, 0, nullptr, 0};
+    return {kind, 0, 0, 0, 0, kCursorNone, 0, 0, 0, nullptr, 0};
 }
 
 }  // namespace
 
-GaugeHeader vandrel_header = {
-    kGaugeHeaderVersion, gauge_name, vandrel_elements,
-    gauge_query, gauge_install, gauge_initialize, gauge_update, gauge_generate, gauge_draw, gauge_kill,
-    0, 100, {}};
+GaugeHeader vandrel_header = {kGaugeHeaderVersion,
+                              gauge_name,
+                              vandrel_elements,
+                              gauge_query,
+                              gauge_install,
+                              gauge_initialize,
+                              gauge_update,
+                              gauge_generate,
+                              gauge_draw,
+                              gauge_kill,
+                              0,
+                              100,
+                              {}};
 
-StaticImageElement background_image = {
-    {kElementStaticImage, kBackgroundBitmap, 0, 0, {}, &vandrel_header, 0, background_children, 0,
-     kImageTransparent | kImageBit14, 0, 0},
-    {}};
+StaticImageElement background_image = {{kElementStaticImage,
+                                        kBackgroundBitmap,
+                                        0,
+                                        0,
+                                        {},
+                                        &vandrel_header,
+                                        0,
+                                        background_children,
+                                        0,
+                                        kImageTransparent | kImageBit14,
+                                        0,
+                                        0},
+                                       {}};
 
-IconElement fuel_lamp = {
-    {kElementIcon, kDarkLampBitmap, 47, 13, {}, &vandrel_header, 0, nullptr, 0,
-     kImageTransparent | kImageErase | kImageBright, 0, 0},
-    {kFuelVariable, 0, 0, {0, 0}, {0, 0}},
-    fuel_lamp_cb, 0, 0, {0, 0}, 0,
-    2, {}};
+IconElement fuel_lamp = {{kElementIcon,
+                          kDarkLampBitmap,
+                          47,
+                          13,
+                          {},
+                          &vandrel_header,
+                          0,
+                          nullptr,
+                          0,
+                          kImageTransparent | kImageErase | kImageBright,
+                          0,
+                          0},
+                         {kFuelVariable, 0, 0, {0, 0}, {0, 0}},
+                         fuel_lamp_cb,
+                         0,
+                         0,
+                         {0, 0},
+                         0,
+                         2,
+                         {}};
 
 MouseRect switch_rects[9] = {
     open_parent(0, 0, 0, 0),  // the whole gauge, sized by the host
@@ -67,5 +99,4 @@ ModuleLinkage<1> Linkage = {
     kModuleId, vandrel::module_init, vandrel::module_deinit, {0, 0, 0}, {&vandrel::vandrel_header, nullptr}};
 
 ImportEntry ImportTable[2] = {{kPanelServicesId, nullptr}, {0, nullptr}};
-
 }

@@ -9,10 +9,12 @@ namespace {
 
 // Read afresh on every call: the host may replace its table at any time.
 const PanelServices& services() {
-  return *static_cast<const PanelServices*>(ImportTable[0].table);
+    return *static_cast<const PanelServices*>(ImportTable[0].table);
 }
 
-ElementHeader* first_element() { return vandrel_header.elements[0]; }
+ElementHeader* first_element() {
+    return vandrel_header.elements[0];
+}
 
 constexpr Word kFuelOnEvent = 65955;
 constexpr Word kFuelOffEvent = 65956;
@@ -22,41 +24,53 @@ constexpr Word kFuelOffEvent = 65956;
 void PANEL_CALL module_init() {}
 void PANEL_CALL module_deinit() {}
 
-void PANEL_CALL gauge_query() { services().element_query(first_element()); }
-
-void PANEL_CALL gauge_install(Word argument) {
-  services().element_install(first_element(), argument);
-  // The host fills the background's first own word during element install;
-  // the size that sizes the mouse rectangles sits one word into its record.
-  const Word image_record = background_image.host_image[0];
-  const auto* size = reinterpret_cast<const PixelSize*>(image_record + 4);
-  services().mouse_install(switch_rects, &vandrel_header, size);
-  services().mouse_register(switch_rects, &vandrel_header);
+void PANEL_CALL gauge_query() {
+    services().element_query(first_element());
 }
 
-void PANEL_CALL gauge_initialize() { services().element_initialize(first_element()); }
-void PANEL_CALL gauge_update() { services().element_update(first_element()); }
-void PANEL_CALL gauge_generate(Word argument) { services().element_generate(first_element(), argument); }
-void PANEL_CALL gauge_draw() { services().element_draw(first_element()); }
+void PANEL_CALL gauge_install(Word argument) {
+    services().element_install(first_element(), argument);
+    // The host fills the background's first own word during element install;
+    // the size that sizes the mouse rectangles sits one word into its record.
+    const Word image_record = background_image.host_image[0];
+    const auto* size = reinterpret_cast<const PixelSize*>(image_record + 4);
+    services().mouse_install(switch_rects, &vandrel_header, size);
+    services().mouse_register(switch_rects, &vandrel_header);
+}
+
+void PANEL_CALL gauge_initialize() {
+    services().element_initialize(first_element());
+}
+void PANEL_CALL gauge_update() {
+    services().element_update(first_element());
+}
+void PANEL_CALL gauge_generate(Word argument) {
+    services().element_generate(first_element(), argument);
+}
+void PANEL_CALL gauge_draw() {
+    services().element_draw(first_element());
+}
 
 void PANEL_CALL gauge_kill() {
-  services().mouse_unregister(switch_rects, &vandrel_header);
-  services().element_kill(first_element());
+    services().mouse_unregister(switch_rects, &vandrel_header);
+    services().element_kill(first_element());
 }
 
 // The lamp looks at the first word of the value only: green while it is nonzero.
 double PANEL_CALL fuel_lamp_cb(VariableRecord* variable) {
-  return variable->value[0] != 0 ? 1.0 : 0.0;
+    return variable->value[0] != 0 ? 1.0 : 0.0;
 }
 
 // The click looks at the whole value as a double, so -0.0 counts as zero.
 Word PANEL_CALL fuel_button_click(PixelPoint*, Word) {
-  double value;
-  __builtin_memcpy(&value, fuel_lamp.variable.value, sizeof value);
-  return services().key_event(value == 0.0 ? kFuelOffEvent : kFuelOnEvent, 0);
+    double value;
+    __builtin_memcpy(&value, fuel_lamp.variable.value, sizeof value);
+    return services().key_event(value == 0.0 ? kFuelOffEvent : kFuelOnEvent, 0);
 }
 
 }  // namespace vandrel
 
 // The loader's entry: nothing to set up or tear down, for any reason.
-extern "C" int PANEL_CALL vandrel_dll_entry(void*, unsigned long, void*) { return 1; }
+extern "C" int PANEL_CALL vandrel_dll_entry(void*, unsigned long, void*) {
+    return 1;
+}

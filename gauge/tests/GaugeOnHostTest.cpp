@@ -19,32 +19,32 @@ constexpr Rgb kGreen = 0x40FF40;  // entry 117
 constexpr panel::Word kLeft = panel::kMouseLeftSingle;
 
 class GaugeOnHost : public ::testing::Test {
- protected:
-  // A fresh session with variable 307 set, after one frame.
-  std::unique_ptr<gaugehost::GaugeSession> run_with(SimValue value) {
-    simulator = gaugehost::Simulator{};
-    simulator.set(307, value);
-    auto session = std::make_unique<gaugehost::GaugeSession>(
-        simulator, gaugehost::SessionSettings{gaugehost_test::beside_test_program("vandrel.gau"), "", kPanel, ""});
-    session->run_frame();
-    return session;
-  }
+protected:
+    // A fresh session with variable 307 set, after one frame.
+    std::unique_ptr<gaugehost::GaugeSession> run_with(SimValue value) {
+        simulator = gaugehost::Simulator{};
+        simulator.set(307, value);
+        auto session = std::make_unique<gaugehost::GaugeSession>(
+            simulator, gaugehost::SessionSettings{gaugehost_test::beside_test_program("vandrel.gau"), "", kPanel, ""});
+        session->run_frame();
+        return session;
+    }
 
-  // The background as the module holds it, with its black pixels letting the panel through.
-  Image background_on_panel(const gaugehost::GaugeSession& session) {
-    Image expected(79, 24, kPanel);
-    gaugehost::draw_image(expected, session.module().load_bitmap(4096), 0, 0, true);
-    return expected;
-  }
+    // The background as the module holds it, with its black pixels letting the panel through.
+    Image background_on_panel(const gaugehost::GaugeSession& session) {
+        Image expected(79, 24, kPanel);
+        gaugehost::draw_image(expected, session.module().load_bitmap(4096), 0, 0, true);
+        return expected;
+    }
 
-  gaugehost::Simulator simulator;
+    gaugehost::Simulator simulator;
 };
 
 struct LampCase {
-  const char* name;
-  SimValue value;
-  bool green;
-  panel::Word fuel_event;
+    const char* name;
+    SimValue value;
+    bool green;
+    panel::Word fuel_event;
 };
 
 const LampCase kLampCases[] = {
@@ -55,68 +55,68 @@ const LampCase kLampCases[] = {
 };
 
 TEST_F(GaugeOnHost, LampAndFuelClickFollowVariable307) {
-  for (const LampCase& c : kLampCases) {
-    auto session = run_with(c.value);
-    Image expected = background_on_panel(*session);
-    if (c.green)
-      for (int y = 13; y <= 18; ++y)
-        for (int x = 47; x <= 73; ++x) expected.set(x, y, kGreen);
-    EXPECT_EQ(session->picture().pixels, expected.pixels) << c.name;
-    EXPECT_EQ(session->picture().at(60, 15), c.green ? kGreen : kStrip) << c.name;
+    for (const LampCase& c : kLampCases) {
+        auto session = run_with(c.value);
+        Image expected = background_on_panel(*session);
+        if (c.green)
+            for (int y = 13; y <= 18; ++y)
+                for (int x = 47; x <= 73; ++x) expected.set(x, y, kGreen);
+        EXPECT_EQ(session->picture().pixels, expected.pixels) << c.name;
+        EXPECT_EQ(session->picture().at(60, 15), c.green ? kGreen : kStrip) << c.name;
 
-    for (auto [x, y] : {std::pair{42, 0}, {60, 12}, {78, 23}})
-      EXPECT_EQ(session->mouse_event(x, y, kLeft), (std::vector<KeyEvent>{{c.fuel_event, 0}}))
-          << c.name << " at " << x << "," << y;
-  }
+        for (auto [x, y] : {std::pair{42, 0}, {60, 12}, {78, 23}})
+            EXPECT_EQ(session->mouse_event(x, y, kLeft), (std::vector<KeyEvent>{{c.fuel_event, 0}}))
+                << c.name << " at " << x << "," << y;
+    }
 }
 
 TEST_F(GaugeOnHost, PictureLetsThePanelThroughTheGapAndCorners) {
-  auto session = run_with(SimValue::integer(0));
-  const Image& picture = session->picture();
-  ASSERT_EQ(picture.width, 79);
-  ASSERT_EQ(picture.height, 24);
-  for (int x = 37; x <= 41; ++x)
-    for (int y = 0; y < 24; ++y) EXPECT_EQ(picture.at(x, y), kPanel) << x << "," << y;
-  for (auto [x, y] : {std::pair{0, 0}, {36, 0}, {0, 23}, {36, 23}, {42, 0}, {78, 0}, {42, 23}, {78, 23}})
-    EXPECT_EQ(picture.at(x, y), kPanel) << "corner " << x << "," << y;
-  EXPECT_EQ(picture.at(0, 12), kStrip);     // outline
-  EXPECT_EQ(picture.at(18, 12), 0x494949u);  // face
+    auto session = run_with(SimValue::integer(0));
+    const Image& picture = session->picture();
+    ASSERT_EQ(picture.width, 79);
+    ASSERT_EQ(picture.height, 24);
+    for (int x = 37; x <= 41; ++x)
+        for (int y = 0; y < 24; ++y) EXPECT_EQ(picture.at(x, y), kPanel) << x << "," << y;
+    for (auto [x, y] : {std::pair{0, 0}, {36, 0}, {0, 23}, {36, 23}, {42, 0}, {78, 0}, {42, 23}, {78, 23}})
+        EXPECT_EQ(picture.at(x, y), kPanel) << "corner " << x << "," << y;
+    EXPECT_EQ(picture.at(0, 12), kStrip);      // outline
+    EXPECT_EQ(picture.at(18, 12), 0x494949u);  // face
 }
 
 TEST_F(GaugeOnHost, AutoStartSendsItsEventWhateverTheValue) {
-  for (SimValue value : {SimValue::integer(0), SimValue::integer(1)}) {
-    auto session = run_with(value);
-    for (auto [x, y] : {std::pair{0, 0}, {18, 12}, {36, 23}})
-      EXPECT_EQ(session->mouse_event(x, y, kLeft), (std::vector<KeyEvent>{{66224, 0}})) << x << "," << y;
-  }
+    for (SimValue value : {SimValue::integer(0), SimValue::integer(1)}) {
+        auto session = run_with(value);
+        for (auto [x, y] : {std::pair{0, 0}, {18, 12}, {36, 23}})
+            EXPECT_EQ(session->mouse_event(x, y, kLeft), (std::vector<KeyEvent>{{66224, 0}})) << x << "," << y;
+    }
 }
 
 TEST_F(GaugeOnHost, ClicksInTheGapOrOutsideSendNothing) {
-  auto session = run_with(SimValue::integer(1));
-  for (int x = 37; x <= 41; ++x)
-    for (int y : {0, 12, 23}) EXPECT_TRUE(session->mouse_event(x, y, kLeft).empty()) << x << "," << y;
-  for (auto [x, y] : {std::pair{-1, 12}, {79, 12}, {20, 24}})
-    EXPECT_TRUE(session->mouse_event(x, y, kLeft).empty()) << x << "," << y;
+    auto session = run_with(SimValue::integer(1));
+    for (int x = 37; x <= 41; ++x)
+        for (int y : {0, 12, 23}) EXPECT_TRUE(session->mouse_event(x, y, kLeft).empty()) << x << "," << y;
+    for (auto [x, y] : {std::pair{-1, 12}, {79, 12}, {20, 24}})
+        EXPECT_TRUE(session->mouse_event(x, y, kLeft).empty()) << x << "," << y;
 }
 
 TEST_F(GaugeOnHost, OnlyTheLeftButtonClicks) {
-  auto session = run_with(SimValue::integer(1));
-  for (panel::Word event : {panel::kMouseRightSingle, panel::kMouseMiddleSingle})
-    for (auto [x, y] : {std::pair{18, 12}, {60, 12}})
-      EXPECT_TRUE(session->mouse_event(x, y, event).empty()) << std::hex << event << " at " << std::dec << x;
+    auto session = run_with(SimValue::integer(1));
+    for (panel::Word event : {panel::kMouseRightSingle, panel::kMouseMiddleSingle})
+        for (auto [x, y] : {std::pair{18, 12}, {60, 12}})
+            EXPECT_TRUE(session->mouse_event(x, y, event).empty()) << std::hex << event << " at " << std::dec << x;
 }
 
 TEST_F(GaugeOnHost, ButtonsShowTheHandAndTheirHelp) {
-  auto session = run_with(SimValue::integer(0));
-  struct Case {
-    int x, y;
-    std::int32_t cursor;
-    panel::Word help;
-  };
-  for (const Case& c : {Case{18, 12, 5, 44033}, Case{60, 12, 5, 43815}, Case{39, 12, -1, 0}}) {
-    EXPECT_EQ(session->cursor(c.x, c.y), c.cursor) << c.x;
-    EXPECT_EQ(session->help_id(c.x, c.y), c.help) << c.x;
-  }
+    auto session = run_with(SimValue::integer(0));
+    struct Case {
+        int x, y;
+        std::int32_t cursor;
+        panel::Word help;
+    };
+    for (const Case& c : {Case{18, 12, 5, 44033}, Case{60, 12, 5, 43815}, Case{39, 12, -1, 0}}) {
+        EXPECT_EQ(session->cursor(c.x, c.y), c.cursor) << c.x;
+        EXPECT_EQ(session->help_id(c.x, c.y), c.help) << c.x;
+    }
 }
 
 }  // namespace

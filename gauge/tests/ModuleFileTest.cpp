@@ -12,89 +12,91 @@ namespace vandrel_test {
 namespace {
 
 class ModuleFile : public ::testing::Test {
- protected:
-  const char* base() const { return reinterpret_cast<const char*>(module.handle()); }
-  const IMAGE_NT_HEADERS32& nt() const {
-    return *reinterpret_cast<const IMAGE_NT_HEADERS32*>(base() + reinterpret_cast<const IMAGE_DOS_HEADER*>(base())->e_lfanew);
-  }
-  const IMAGE_DATA_DIRECTORY& directory(int index) const { return nt().OptionalHeader.DataDirectory[index]; }
+protected:
+    const char* base() const { return reinterpret_cast<const char*>(module.handle()); }
+    const IMAGE_NT_HEADERS32& nt() const {
+        return *reinterpret_cast<const IMAGE_NT_HEADERS32*>(
+            base() + reinterpret_cast<const IMAGE_DOS_HEADER*>(base())->e_lfanew);
+    }
+    const IMAGE_DATA_DIRECTORY& directory(int index) const { return nt().OptionalHeader.DataDirectory[index]; }
 
-  VandrelModule module;
+    VandrelModule module;
 };
 
 TEST_F(ModuleFile, IsSmallerThan12KiB) {
-  std::ifstream file(gaugehost_test::beside_test_program("vandrel.gau"), std::ios::binary | std::ios::ate);
-  ASSERT_TRUE(file);
-  EXPECT_LT(static_cast<long>(file.tellg()), 12 * 1024);
+    std::ifstream file(gaugehost_test::beside_test_program("vandrel.gau"), std::ios::binary | std::ios::ate);
+    ASSERT_TRUE(file);
+    EXPECT_LT(static_cast<long>(file.tellg()), 12 * 1024);
 }
 
 TEST_F(ModuleFile, ExportsLinkageAndImportTableByTheirPlainNamesOnly) {
-  const auto& exports = *reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base() + directory(IMAGE_DIRECTORY_ENTRY_EXPORT).VirtualAddress);
-  const auto* names = reinterpret_cast<const DWORD*>(base() + exports.AddressOfNames);
-  std::set<std::string> exported;
-  for (DWORD i = 0; i < exports.NumberOfNames; ++i) exported.insert(base() + names[i]);
-  EXPECT_EQ(exported, (std::set<std::string>{"ImportTable", "Linkage"}));
-  EXPECT_EQ(exports.NumberOfFunctions, 2u);
+    const auto& exports = *reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(
+        base() + directory(IMAGE_DIRECTORY_ENTRY_EXPORT).VirtualAddress);
+    const auto* names = reinterpret_cast<const DWORD*>(base() + exports.AddressOfNames);
+    std::set<std::string> exported;
+    for (DWORD i = 0; i < exports.NumberOfNames; ++i) exported.insert(base() + names[i]);
+    EXPECT_EQ(exported, (std::set<std::string>{"ImportTable", "Linkage"}));
+    EXPECT_EQ(exports.NumberOfFunctions, 2u);
 }
 
 TEST_F(ModuleFile, ImportsNothing) {
-  const IMAGE_DATA_DIRECTORY& imports = directory(IMAGE_DIRECTORY_ENTRY_IMPORT);
-  if (imports.VirtualAddress == 0) return;
-  const auto* descriptor = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base() + imports.VirtualAddress);
-  EXPECT_EQ(descriptor->Name, 0u) << "imports from " << base() + descriptor->Name;
+    const IMAGE_DATA_DIRECTORY& imports = directory(IMAGE_DIRECTORY_ENTRY_IMPORT);
+    if (imports.VirtualAddress == 0) return;
+    const auto* descriptor = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base() + imports.VirtualAddress);
+    EXPECT_EQ(descriptor->Name, 0u) << "imports from " << base() + descriptor->Name;
 }
 
 TEST_F(ModuleFile, EntryRoutineReportsSuccessForEveryReason) {
-  using Entry = BOOL(WINAPI*)(HINSTANCE, DWORD, LPVOID);
-  const auto entry = reinterpret_cast<Entry>(base() + nt().OptionalHeader.AddressOfEntryPoint);
-  for (DWORD reason : {DLL_PROCESS_ATTACH, DLL_THREAD_ATTACH, DLL_THREAD_DETACH, DLL_PROCESS_DETACH})
-    EXPECT_TRUE(entry(module.handle(), reason, nullptr)) << "reason " << reason;
+    using Entry = BOOL(WINAPI*)(HINSTANCE, DWORD, LPVOID);
+    const auto entry = reinterpret_cast<Entry>(base() + nt().OptionalHeader.AddressOfEntryPoint);
+    for (DWORD reason : {DLL_PROCESS_ATTACH, DLL_THREAD_ATTACH, DLL_THREAD_DETACH, DLL_PROCESS_DETACH})
+        EXPECT_TRUE(entry(module.handle(), reason, nullptr)) << "reason " << reason;
 }
 
 TEST_F(ModuleFile, CarriesItsVersionResource) {
-  const std::string path = gaugehost_test::beside_test_program("vandrel.gau");
-  DWORD ignored = 0;
-  std::string info(GetFileVersionInfoSizeA(path.c_str(), &ignored), '\0');
-  ASSERT_FALSE(info.empty());
-  ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, static_cast<DWORD>(info.size()), info.data()));
-  auto query = [&](const char* item) -> std::pair<void*, UINT> {
-    void* value = nullptr;
-    UINT length = 0;
-    VerQueryValueA(info.data(), item, &value, &length);
-    return {value, length};
-  };
-  const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(query("\\").first);
-  ASSERT_NE(fixed, nullptr);
-  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
-  EXPECT_EQ(fixed->dwFileVersionLS, 0u);
-  EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
-  EXPECT_EQ(fixed->dwProductVersionLS, 0u);
-  const auto product = query("\\StringFileInfo\\040904b0\\ProductName");
-  ASSERT_NE(product.first, nullptr);
-  EXPECT_STREQ(static_cast<const char*>(product.first), "vandrel");
-  const auto translation = query("\\VarFileInfo\\Translation");
-  ASSERT_EQ(translation.second, 4u);
-  EXPECT_EQ(word_at(translation.first, 0), 0x04B00409u);
+    const std::string path = gaugehost_test::beside_test_program("vandrel.gau");
+    DWORD ignored = 0;
+    std::string info(GetFileVersionInfoSizeA(path.c_str(), &ignored), '\0');
+    ASSERT_FALSE(info.empty());
+    ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, static_cast<DWORD>(info.size()), info.data()));
+    auto query = [&](const char* item) -> std::pair<void*, UINT> {
+        void* value = nullptr;
+        UINT length = 0;
+        VerQueryValueA(info.data(), item, &value, &length);
+        return {value, length};
+    };
+    const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(query("\\").first);
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
+    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed->dwProductVersionLS, 0u);
+    const auto product = query("\\StringFileInfo\\040904b0\\ProductName");
+    ASSERT_NE(product.first, nullptr);
+    EXPECT_STREQ(static_cast<const char*>(product.first), "vandrel");
+    const auto translation = query("\\VarFileInfo\\Translation");
+    ASSERT_EQ(translation.second, 4u);
+    EXPECT_EQ(word_at(translation.first, 0), 0x04B00409u);
 }
 
 TEST_F(ModuleFile, HoldsThreeUsEnglishBitmapsOf8BitsAndNo8193) {
-  struct Case {
-    int id;
-    LONG width, height;
-  };
-  for (const Case& c : {Case{4096, 79, 24}, Case{8192, 27, 6}, Case{8195, 27, 6}}) {
-    HRSRC found = FindResourceExA(module.handle(), RT_BITMAP, MAKEINTRESOURCEA(c.id),
-                                  MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
-    ASSERT_NE(found, nullptr) << c.id;
-    const auto* info = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(module.handle(), found)));
-    EXPECT_EQ(info->biWidth, c.width) << c.id;
-    EXPECT_EQ(info->biHeight, c.height) << c.id;  // positive: bottom-up
-    EXPECT_EQ(info->biBitCount, 8) << c.id;
-    EXPECT_EQ(info->biCompression, static_cast<DWORD>(BI_RGB)) << c.id;
-    EXPECT_EQ(info->biXPelsPerMeter, 11810) << c.id;
-    EXPECT_EQ(info->biYPelsPerMeter, 11810) << c.id;
-  }
-  EXPECT_EQ(FindResourceA(module.handle(), MAKEINTRESOURCEA(8193), RT_BITMAP), nullptr);
+    struct Case {
+        int id;
+        LONG width, height;
+    };
+    for (const Case& c : {Case{4096, 79, 24}, Case{8192, 27, 6}, Case{8195, 27, 6}}) {
+        HRSRC found = FindResourceExA(module.handle(), RT_BITMAP, MAKEINTRESOURCEA(c.id),
+                                      MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+        ASSERT_NE(found, nullptr) << c.id;
+        const auto* info = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(module.handle(), found)));
+        EXPECT_EQ(info->biWidth, c.width) << c.id;
+        EXPECT_EQ(info->biHeight, c.height) << c.id;  // positive: bottom-up
+        EXPECT_EQ(info->biBitCount, 8) << c.id;
+        EXPECT_EQ(info->biCompression, static_cast<DWORD>(BI_RGB)) << c.id;
+        EXPECT_EQ(info->biXPelsPerMeter, 11810) << c.id;
+        EXPECT_EQ(info->biYPelsPerMeter, 11810) << c.id;
+    }
+    EXPECT_EQ(FindResourceA(module.handle(), MAKEINTRESOURCEA(8193), RT_BITMAP), nullptr);
 }
 
 }  // namespace

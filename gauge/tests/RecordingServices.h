@@ -11,31 +11,31 @@
 namespace vandrel_test {
 
 struct ServiceCall {
-  int table;
-  panel::Word offset;
-  std::vector<panel::Word> arguments;
+    int table;
+    panel::Word offset;
+    std::vector<panel::Word> arguments;
 
-  bool operator==(const ServiceCall& other) const {
-    return table == other.table && offset == other.offset && arguments == other.arguments;
-  }
+    bool operator==(const ServiceCall& other) const {
+        return table == other.table && offset == other.offset && arguments == other.arguments;
+    }
 };
 
 struct CallLog {
-  std::vector<ServiceCall> calls;
-  std::function<void(const ServiceCall&)> on_call;  // runs inside the service, before it returns
-  panel::Word key_event_result = 0;
+    std::vector<ServiceCall> calls;
+    std::function<void(const ServiceCall&)> on_call;  // runs inside the service, before it returns
+    panel::Word key_event_result = 0;
 };
 
 // The log that both tables write into; cleared by every RecordingServices.
 CallLog& call_log();
 
 class RecordingServices {
- public:
-  RecordingServices();
-  const gaugehost::ServiceTable& table(int index) const { return tables_[index]; }
+public:
+    RecordingServices();
+    const gaugehost::ServiceTable& table(int index) const { return tables_[index]; }
 
- private:
-  gaugehost::ServiceTable tables_[2];
+private:
+    gaugehost::ServiceTable tables_[2];
 };
 
 }  // namespace vandrel_test

@@ -1,3 +1,5 @@
 #include "PlanFiles.h"
 
-std::unique_ptr<PlanFiles> MakeWindowsProfilePlan() { return nullptr; }
+std::unique_ptr<PlanFiles> MakeWindowsProfilePlan() {
+    return nullptr;
+}

@@ -102,13 +102,14 @@ int main(int argc, char** argv) {
     int savePlans = argc > 3 ? std::atoi(argv[3]) : 200;
 
     fs::path home = fs::current_path();
-    fs::path folder = fs::temp_directory_path() /
-                      ("profile-bench-" + std::to_string(Clock::now().time_since_epoch().count()));
+    fs::path folder =
+        fs::temp_directory_path() / ("profile-bench-" + std::to_string(Clock::now().time_since_epoch().count()));
     fs::create_directory(folder);
     fs::current_path(folder);
     std::printf("%s (%llu bytes) as Aircraft.cfg in %s; %d read plans, %d save plans\n",
-                aircraftSource.filename().string().c_str(), static_cast<unsigned long long>(fs::file_size(aircraftSource)),
-                folder.string().c_str(), readPlans, savePlans);
+                aircraftSource.filename().string().c_str(),
+                static_cast<unsigned long long>(fs::file_size(aircraftSource)), folder.string().c_str(), readPlans,
+                savePlans);
 
     std::vector<Contender> contenders;
     contenders.push_back({MakeProfileFilePlan()});

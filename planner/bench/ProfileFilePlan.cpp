@@ -28,10 +28,13 @@ public:
         settings.WriteInteger("settings", "Cargo_Weight", cargoWeight);
         settings.WriteInteger("settings", "Fuel_Weight", fuelWeight);
         aircraft.WriteString("WEIGHT_AND_BALANCE", "station_load.0", StationLoadText(cargoWeight));
-        for (const Tank& tank : kTanks) aircraft.WriteString("FUEL", tank.key, TankText(tank.positionPrefix, fuelWeight));
+        for (const Tank& tank : kTanks)
+            aircraft.WriteString("FUEL", tank.key, TankText(tank.positionPrefix, fuelWeight));
     }
 };
 
 }  // namespace
 
-std::unique_ptr<PlanFiles> MakeProfileFilePlan() { return std::make_unique<ProfileFilePlan>(); }
+std::unique_ptr<PlanFiles> MakeProfileFilePlan() {
+    return std::make_unique<ProfileFilePlan>();
+}

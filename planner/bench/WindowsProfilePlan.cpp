@@ -21,7 +21,9 @@ void WriteText(const char* file, const char* section, const char* key, const std
 }
 
 // Closing such a file object flushes the system's profile cache.
-void Close(const char* file) { WritePrivateProfileStringA(nullptr, nullptr, nullptr, file); }
+void Close(const char* file) {
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, file);
+}
 
 class WindowsProfilePlan : public PlanFiles {
 public:
@@ -43,7 +45,8 @@ public:
         WriteText(kSettings, "settings", "Cargo_Weight", std::to_string(cargoWeight));
         WriteText(kSettings, "settings", "Fuel_Weight", std::to_string(fuelWeight));
         WriteText(kAircraft, "WEIGHT_AND_BALANCE", "station_load.0", StationLoadText(cargoWeight));
-        for (const Tank& tank : kTanks) WriteText(kAircraft, "FUEL", tank.key, TankText(tank.positionPrefix, fuelWeight));
+        for (const Tank& tank : kTanks)
+            WriteText(kAircraft, "FUEL", tank.key, TankText(tank.positionPrefix, fuelWeight));
         Close(kSettings);
         Close(kAircraft);
     }
@@ -51,4 +54,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<PlanFiles> MakeWindowsProfilePlan() { return std::make_unique<WindowsProfilePlan>(); }
+std::unique_ptr<PlanFiles> MakeWindowsProfilePlan() {
+    return std::make_unique<WindowsProfilePlan>();
+}

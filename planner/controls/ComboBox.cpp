@@ -34,7 +34,9 @@ void TComboBox::Change(const std::string& text, size_t selStart) {
     Fire(OnChange);
 }
 
-void TComboBox::SetText(const std::string& text) { Change(text, text.size()); }
+void TComboBox::SetText(const std::string& text) {
+    Change(text, text.size());
+}
 
 void TComboBox::PickItem(size_t index) {
     if (index < Items.size()) Change(Items[index], Items[index].size());
@@ -52,4 +54,6 @@ void TComboBox::TypeChar(char c) {
     Change(Complete(typed), typed.size());
 }
 
-void TComboBox::UserEdited(const std::string& text) { Change(text, text.size()); }
+void TComboBox::UserEdited(const std::string& text) {
+    Change(text, text.size());
+}

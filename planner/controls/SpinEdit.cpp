@@ -9,7 +9,9 @@ void TSpinEdit::SetText(const std::string& text) {
     Fire(OnChange);
 }
 
-int32_t TSpinEdit::Value() const { return ParseInteger(text_).value_or(min_); }
+int32_t TSpinEdit::Value() const {
+    return ParseInteger(text_).value_or(min_);
+}
 
 int32_t TSpinEdit::CheckValue(int32_t value) const {
     if (max_ == min_) return value;
@@ -18,7 +20,9 @@ int32_t TSpinEdit::CheckValue(int32_t value) const {
     return value;
 }
 
-void TSpinEdit::SetValue(int32_t value) { SetText(std::to_string(CheckValue(value))); }
+void TSpinEdit::SetValue(int32_t value) {
+    SetText(std::to_string(CheckValue(value)));
+}
 
 char TSpinEdit::DecimalSeparator = '.';
 

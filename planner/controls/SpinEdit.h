@@ -37,7 +37,7 @@ public:
     static char DecimalSeparator;     // the locale's, set by the window system
     void StepUp();
     void StepDown();
-    void FocusLost() override;        // clamps a typed value out of range
+    void FocusLost() override;  // clamps a typed value out of range
     void UserEdited(const std::string& text) { SetText(text); }
 
     Event OnChange;

@@ -20,7 +20,7 @@ public:
 
     FontStyle Style = FontStyle::Regular;
     bool RedText = false;
-    bool IsLink = false;   // blue and underlined, answers clicks
+    bool IsLink = false;  // blue and underlined, answers clicks
     // Another face and character height in pixels; empty and 0 keep the form's.
     std::string FontName;
     int FontHeight = 0;

@@ -66,7 +66,9 @@ bool WriteFully(int fd, std::string_view contents) {
     return true;
 }
 
-Status MissingOrFailed() { return (errno == ENOENT || errno == ENOTDIR) ? Status::Missing : Status::Failed; }
+Status MissingOrFailed() {
+    return (errno == ENOENT || errno == ENOTDIR) ? Status::Missing : Status::Failed;
+}
 
 FileStamp StampFrom(const struct stat& info) {
     FileStamp stamp;

@@ -42,8 +42,8 @@ std::string FolderPrefixOf(const std::string& path) {
 FileStamp StampFrom(uint64_t size, const FILETIME& writeTime) {
     FileStamp stamp;
     stamp.size = size;
-    stamp.writeTime = static_cast<int64_t>((static_cast<uint64_t>(writeTime.dwHighDateTime) << 32) |
-                                           writeTime.dwLowDateTime);
+    stamp.writeTime =
+        static_cast<int64_t>((static_cast<uint64_t>(writeTime.dwHighDateTime) << 32) | writeTime.dwLowDateTime);
     return stamp;
 }
 
@@ -101,7 +101,9 @@ std::string TemporaryNameFor(const std::string& target) {
     return target + std::string(kTempInfix) + UniqueTag() + std::string(kTempEnding);
 }
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool StartsWithNoCase(std::string_view text, std::string_view start) {
     if (text.size() < start.size()) return false;
@@ -181,8 +183,8 @@ std::string FinalPathOf(HANDLE file, const std::string& path) {
 // ReplaceFile leave an empty "rf*.tmp" file in the folder each time it fails).
 Status Examine(const std::string& path, std::string& finalPath) {
     for (int attempt = 1;; ++attempt) {
-        HANDLE file = CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file = CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             finalPath = FinalPathOf(file, path);
             CloseHandle(file);
@@ -233,7 +235,8 @@ bool PutInPlace(const std::string& tempPath, const std::string& target, bool exi
             exists = false;
             continue;
         }
-        if (!(HeldOpen(error) || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT) || attempt >= kMaxMoveAttempts) return false;
+        if (!(HeldOpen(error) || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT) || attempt >= kMaxMoveAttempts)
+            return false;
         Sleep(kMoveRetryMs);
     }
 }
@@ -357,7 +360,8 @@ bool UpdateFile(const std::string& path, const Update& update, FileStamp& writte
     if (!update.change(current, updated) || updated.size() > update.sizeLimit) return false;
     // A file marked temporary is one a save of ours put in place and could not
     // finish (below): its hidden and temporary marks are ours, not the user's.
-    if (exists && (attributes & FILE_ATTRIBUTE_TEMPORARY)) attributes &= ~(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY);
+    if (exists && (attributes & FILE_ATTRIBUTE_TEMPORARY))
+        attributes &= ~(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY);
     DWORD kept = exists ? (attributes & kKeptAttributes) : FILE_ATTRIBUTE_ARCHIVE;
     if (kept == 0) kept = FILE_ATTRIBUTE_NORMAL;
     if (exists && !update.originalCopySuffix.empty() &&

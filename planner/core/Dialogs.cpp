@@ -17,9 +17,13 @@ DialogBoxes* current = &silent;
 
 }  // namespace
 
-DialogBoxes& Dialogs() { return *current; }
+DialogBoxes& Dialogs() {
+    return *current;
+}
 
-void SetDialogs(DialogBoxes* dialogs) { current = dialogs ? dialogs : &silent; }
+void SetDialogs(DialogBoxes* dialogs) {
+    current = dialogs ? dialogs : &silent;
+}
 
 std::string ErrorBoxText(const std::string& message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.'))

@@ -8,9 +8,9 @@ enum class Answer { Yes, No, Cancel };
 class DialogBoxes {
 public:
     virtual ~DialogBoxes() = default;
-    virtual void ShowMessage(const std::string& text) = 0;     // caption "Lastora", OK
-    virtual Answer Confirm(const std::string& question) = 0;   // caption "Confirm", Yes/No/Cancel
-    virtual void ShowError(const std::string& text) = 0;       // text already with its final period
+    virtual void ShowMessage(const std::string& text) = 0;    // caption "Lastora", OK
+    virtual Answer Confirm(const std::string& question) = 0;  // caption "Confirm", Yes/No/Cancel
+    virtual void ShowError(const std::string& text) = 0;      // text already with its final period
     virtual void Beep() = 0;
 };
 

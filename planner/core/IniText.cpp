@@ -9,9 +9,13 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kNewFileEnding = "\r\n";
 constexpr size_t kNone = std::string_view::npos;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -109,8 +113,8 @@ struct Location {
     Line anchor;  // the section's header or its last line holding '='
     bool keyFound = false;
     Line keyLine;
-    size_t valueBegin = 0;  // just after the '=', or kNone for a line without one
-    size_t nameEnd = 0;     // just after the key's name
+    size_t valueBegin = 0;         // just after the '=', or kNone for a line without one
+    size_t nameEnd = 0;            // just after the key's name
     std::optional<Line> lastLine;  // the text's last line, when the section is missing
 };
 
@@ -180,8 +184,7 @@ std::string KeyLine(std::string_view key, std::string_view value, std::string_vi
 
 }  // namespace
 
-std::optional<std::string_view> FindRawValue(std::string_view text, std::string_view section,
-                                             std::string_view key) {
+std::optional<std::string_view> FindRawValue(std::string_view text, std::string_view section, std::string_view key) {
     Location found = Locate(text, section, key);
     if (!found.keyFound) return std::nullopt;
     if (found.valueBegin == kNone) return std::string_view();
@@ -196,8 +199,7 @@ std::string_view CleanValue(std::string_view raw) {
     return value;
 }
 
-std::string WithValue(std::string_view text, std::string_view section, std::string_view key,
-                      std::string_view value) {
+std::string WithValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value) {
     Location found = Locate(text, section, key);
     if (found.keyFound) {
         const Line& line = found.keyLine;

@@ -18,8 +18,7 @@ namespace ini {
 
 // The key's value exactly as it stands in the text, or nothing when the
 // section or the key is missing.
-std::optional<std::string_view> FindRawValue(std::string_view text, std::string_view section,
-                                             std::string_view key);
+std::optional<std::string_view> FindRawValue(std::string_view text, std::string_view section, std::string_view key);
 
 // A raw value as a profile read returns it: blanks around it removed, then one
 // pair of enclosing double or single quotes.
@@ -27,9 +26,8 @@ std::string_view CleanValue(std::string_view raw);
 
 // The text with the key set to `value`. An existing key keeps its line up to
 // and including '=' and the blanks after it; the rest of the line is replaced.
-// A key line without '=' gets "=" and the value after its name. A missing key is added after the last key line of its section, a missing
-// section at the end. Every other byte stays as it was.
-std::string WithValue(std::string_view text, std::string_view section, std::string_view key,
-                      std::string_view value);
+// A key line without '=' gets "=" and the value after its name. A missing key is added after the last key line of its
+// section, a missing section at the end. Every other byte stays as it was.
+std::string WithValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value);
 
 }  // namespace ini

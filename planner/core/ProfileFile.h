@@ -55,8 +55,8 @@ public:
 
 private:
     struct Snapshot {
-        std::string contents;  // as in the file
-        std::string text;      // as the INI parser reads it
+        std::string contents;                                       // as in the file
+        std::string text;                                           // as the INI parser reads it
         atomic_file::Status status = atomic_file::Status::Missing;  // Ok or Missing
         atomic_file::FileStamp stamp;
     };

@@ -15,7 +15,9 @@ void Randomize() {
     SeedRandom(static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
 }
 
-void SeedRandom(uint32_t seed) { Generator().seed(seed); }
+void SeedRandom(uint32_t seed) {
+    Generator().seed(seed);
+}
 
 int32_t RandomInt(int32_t range) {
     if (range < 1) return 0;

@@ -11,8 +11,16 @@ NoShell none;
 ShellService* current = &none;
 }  // namespace
 
-ShellService& Shell() { return *current; }
-void SetShell(ShellService* shell) { current = shell ? shell : &none; }
+ShellService& Shell() {
+    return *current;
+}
+void SetShell(ShellService* shell) {
+    current = shell ? shell : &none;
+}
 
-void OpenHelpPage() { Shell().Open("open", ".\\LastoraHelp.html", nullptr, nullptr); }
-void OpenHomePage() { Shell().Open("Open", (std::string("http://") + HomePageAddress).c_str(), "", ""); }
+void OpenHelpPage() {
+    Shell().Open("open", ".\\LastoraHelp.html", nullptr, nullptr);
+}
+void OpenHomePage() {
+    Shell().Open("Open", (std::string("http://") + HomePageAddress).c_str(), "", "");
+}

@@ -23,8 +23,12 @@ void AppendUnit(std::string& out, uint32_t unit, Encoding encoding) {
     }
 }
 
-bool IsHigh(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLow(uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool IsHigh(uint32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLow(uint32_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 void AppendUtf8(std::string& out, uint32_t c) {
     if (c < 0x80) {

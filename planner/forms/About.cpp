@@ -20,5 +20,9 @@ TForm3::TForm3() : TForm("Form3", {0, 0, 339, 184}, "About LASTORA:") {
     Label6.OnClick = [this] { Label6Click(); };
 }
 
-void TForm3::Button1Click() { Close(); }
-void TForm3::Label6Click() { OpenHomePage(); }
+void TForm3::Button1Click() {
+    Close();
+}
+void TForm3::Label6Click() {
+    OpenHomePage();
+}

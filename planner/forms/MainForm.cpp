@@ -40,7 +40,9 @@ std::string WeightSummary(int32_t pounds) {
     return std::to_string(pounds) + " lbs = " + std::to_string(PoundsToKg(pounds)) + " kg";
 }
 
-std::vector<std::string> TForm1::PresetItems() { return {"Random Load ...", "Full Load", "Half Load", "Empty Load"}; }
+std::vector<std::string> TForm1::PresetItems() {
+    return {"Random Load ...", "Full Load", "Half Load", "Empty Load"};
+}
 
 TForm1::TForm1() : TForm("Form1", {0, 0, 425, 425}, "LASTORA version1.0 [Orvanta]") {
     IsMainForm = true;
@@ -130,17 +132,29 @@ TForm1::TForm1() : TForm("Form1", {0, 0, 425, 425}, "LASTORA version1.0 [Orvanta
 
 void TForm1::BuildMenu() {
     MainMenu1 = {
-        {"File1", "&File", "", nullptr,
+        {"File1",
+         "&File",
+         "",
+         nullptr,
          {{"Reload1", "&Reopen", "Ctrl+R", [this] { Reload1Click(); }, {}},
           {"Save1", "&Save", "Ctrl+S", [this] { Save1Click(); }, {}},
           {"N1", "-", "", nullptr, {}},
           {"ExitBeenden1", "E&xit", "", [this] { ExitBeenden1Click(); }, {}}}},
-        {"Edit1", "&Edit", "", nullptr,
+        {"Edit1",
+         "&Edit",
+         "",
+         nullptr,
          {{"WeightSettings1", "&Weight Settings", "", [this] { WeightSettings1Click(); }, {}}}},
-        {"Loadoptions1", "&Load options", "", nullptr,
+        {"Loadoptions1",
+         "&Load options",
+         "",
+         nullptr,
          {{"LoadCargo1", "Load &Cargo", "", [this] { LoadCargo1Click(); }, {}},
           {"LoadFuel1", "Load &Fuel", "", [this] { LoadFuel1Click(); }, {}}}},
-        {"Help1", "&Help", "", nullptr,
+        {"Help1",
+         "&Help",
+         "",
+         nullptr,
          {{"Lastorahelp1", "&Lastora help", "F1", [this] { Lastorahelp1Click(); }, {}},
           {"N2", "-", "", nullptr, {}},
           {"HavrinHomePage1", "Havrin Home &Page", "", [this] { HavrinHomePage1Click(); }, {}},
@@ -176,12 +190,24 @@ void TForm1::Edit2Change() {
     ApplyPlan();
 }
 
-void TForm1::SpinEdit1Change() { WeightChanged(SpinEdit1, Gauge1, ScrollBar1, Label5); }
-void TForm1::SpinEdit2Change() { WeightChanged(SpinEdit2, Gauge2, ScrollBar2, Label6); }
-void TForm1::ScrollBar1Change() { SpinEdit1.SetValue(ScrollBar1.Position()); }
-void TForm1::ScrollBar2Change() { SpinEdit2.SetValue(ScrollBar2.Position()); }
-void TForm1::ComboBox1Change() { ApplyPreset(ComboBox1.Text(), LoadPlan.CargoCapacity, SpinEdit1); }
-void TForm1::ComboBox2Change() { ApplyPreset(ComboBox2.Text(), LoadPlan.FuelCapacity, SpinEdit2); }
+void TForm1::SpinEdit1Change() {
+    WeightChanged(SpinEdit1, Gauge1, ScrollBar1, Label5);
+}
+void TForm1::SpinEdit2Change() {
+    WeightChanged(SpinEdit2, Gauge2, ScrollBar2, Label6);
+}
+void TForm1::ScrollBar1Change() {
+    SpinEdit1.SetValue(ScrollBar1.Position());
+}
+void TForm1::ScrollBar2Change() {
+    SpinEdit2.SetValue(ScrollBar2.Position());
+}
+void TForm1::ComboBox1Change() {
+    ApplyPreset(ComboBox1.Text(), LoadPlan.CargoCapacity, SpinEdit1);
+}
+void TForm1::ComboBox2Change() {
+    ApplyPreset(ComboBox2.Text(), LoadPlan.FuelCapacity, SpinEdit2);
+}
 
 void TForm1::RadioButton1Click() {
     GroupBox1.SetVisible(true);
@@ -193,8 +219,12 @@ void TForm1::RadioButton2Click() {
     GroupBox1.SetVisible(false);
 }
 
-void TForm1::Button1Click() { SavePlan(); }
-void TForm1::Save1Click() { SavePlan(); }
+void TForm1::Button1Click() {
+    SavePlan();
+}
+void TForm1::Save1Click() {
+    SavePlan();
+}
 
 void TForm1::Reload1Click() {
     if (Dialogs().Confirm("Reload aircraft data?") != Answer::Yes) return;
@@ -202,10 +232,24 @@ void TForm1::Reload1Click() {
     ApplyPlan();
 }
 
-void TForm1::ExitBeenden1Click() { Close(); }
-void TForm1::WeightSettings1Click() { Form5->ShowModal(); }
-void TForm1::LoadCargo1Click() { RadioButton1.SetChecked(true); }
-void TForm1::LoadFuel1Click() { RadioButton2.SetChecked(true); }
-void TForm1::Lastorahelp1Click() { OpenHelpPage(); }
-void TForm1::HavrinHomePage1Click() { OpenHomePage(); }
-void TForm1::About1Click() { Form3->ShowModal(); }
+void TForm1::ExitBeenden1Click() {
+    Close();
+}
+void TForm1::WeightSettings1Click() {
+    Form5->ShowModal();
+}
+void TForm1::LoadCargo1Click() {
+    RadioButton1.SetChecked(true);
+}
+void TForm1::LoadFuel1Click() {
+    RadioButton2.SetChecked(true);
+}
+void TForm1::Lastorahelp1Click() {
+    OpenHelpPage();
+}
+void TForm1::HavrinHomePage1Click() {
+    OpenHomePage();
+}
+void TForm1::About1Click() {
+    Form3->ShowModal();
+}

@@ -25,6 +25,10 @@ void TForm2::FormShow() {
     Timer1.SetEnabled(true);
 }
 
-void TForm2::FormClose() { Timer1.SetEnabled(false); }
+void TForm2::FormClose() {
+    Timer1.SetEnabled(false);
+}
 
-void TForm2::Timer1Timer() { Close(); }
+void TForm2::Timer1Timer() {
+    Close();
+}

@@ -8,7 +8,9 @@
 
 TForm5* Form5 = nullptr;
 
-std::string UnitLabel(int32_t pounds) { return "lbs = " + std::to_string(PoundsToKg(pounds)) + " kg"; }
+std::string UnitLabel(int32_t pounds) {
+    return "lbs = " + std::to_string(PoundsToKg(pounds)) + " kg";
+}
 
 TForm5::TForm5() : TForm("Form5", {0, 0, 331, 200}, "LASTORA weight settings:") {
     Border = BorderStyle::Dialog;
@@ -21,8 +23,8 @@ TForm5::TForm5() : TForm("Form5", {0, 0, 331, 200}, "LASTORA weight settings:") 
     Button2.TabOrder = 5;
     Button3.TabOrder = 6;
     for (TControl* control : std::initializer_list<TControl*>{
-             &Bevel3, &Label3, &SpinEdit1, &Label6, &Label1, &SpinEdit2, &Label7, &Bevel2, &Label5, &SpinEdit4,
-             &Label9, &Label4, &SpinEdit5, &Label10, &Bevel1, &Button3, &Button2, &Button1})
+             &Bevel3, &Label3, &SpinEdit1, &Label6, &Label1, &SpinEdit2, &Label7, &Bevel2, &Label5, &SpinEdit4, &Label9,
+             &Label4, &SpinEdit5, &Label10, &Bevel1, &Button3, &Button2, &Button1})
         AddControl(*control, nullptr);
     SpinEdit1.OnChange = [this] { SpinEdit1Change(); };
     SpinEdit2.OnChange = [this] { SpinEdit2Change(); };
@@ -33,10 +35,18 @@ TForm5::TForm5() : TForm("Form5", {0, 0, 331, 200}, "LASTORA weight settings:") 
     Button3.OnClick = [this] { Button3Click(); };
 }
 
-void TForm5::SpinEdit1Change() { Label6.SetCaption(UnitLabel(SpinEdit1.Value())); }
-void TForm5::SpinEdit2Change() { Label7.SetCaption(UnitLabel(SpinEdit2.Value())); }
-void TForm5::SpinEdit4Change() { Label9.SetCaption(UnitLabel(SpinEdit4.Value())); }
-void TForm5::SpinEdit5Change() { Label10.SetCaption(UnitLabel(SpinEdit5.Value())); }
+void TForm5::SpinEdit1Change() {
+    Label6.SetCaption(UnitLabel(SpinEdit1.Value()));
+}
+void TForm5::SpinEdit2Change() {
+    Label7.SetCaption(UnitLabel(SpinEdit2.Value()));
+}
+void TForm5::SpinEdit4Change() {
+    Label9.SetCaption(UnitLabel(SpinEdit4.Value()));
+}
+void TForm5::SpinEdit5Change() {
+    Label10.SetCaption(UnitLabel(SpinEdit5.Value()));
+}
 
 void TForm5::Button3Click() {
     SpinEdit1.SetValue(43308);
@@ -45,7 +55,9 @@ void TForm5::Button3Click() {
     SpinEdit5.SetValue(18250);
 }
 
-void TForm5::Button2Click() { Close(); }
+void TForm5::Button2Click() {
+    Close();
+}
 
 void TForm5::Button1Click() {
     const int64_t total = int64_t{SpinEdit1.Value()} + SpinEdit4.Value() + SpinEdit5.Value();

@@ -38,8 +38,7 @@ std::vector<std::string> Targets(const std::string& page) {
 std::set<std::string> Anchors(const std::string& page) {
     static const std::regex attribute(R"((?:id|name)\s*=\s*"([^"]*)\")", std::regex::icase);
     std::set<std::string> anchors;
-    for (std::sregex_iterator it(page.begin(), page.end(), attribute), end; it != end; ++it)
-        anchors.insert((*it)[1]);
+    for (std::sregex_iterator it(page.begin(), page.end(), attribute), end; it != end; ++it) anchors.insert((*it)[1]);
     return anchors;
 }
 

@@ -124,7 +124,8 @@ protected:
         std::string settings = ReadWholeFile(sample + "\\Lastora.cfg");
         const size_t delay = settings.find("start_screen_delay=");
         ASSERT_NE(delay, std::string::npos);
-        folder_.Write("Lastora.cfg", settings.replace(delay, settings.find_first_of("\r\n", delay) - delay, kSplashDelay));
+        folder_.Write("Lastora.cfg",
+                      settings.replace(delay, settings.find_first_of("\r\n", delay) - delay, kSplashDelay));
     }
 
     // The sample aircraft with a negative cargo capacity, which the bars refuse.
@@ -255,9 +256,8 @@ TEST_F(WindowPictures, NegativeCapacity) {
     ASSERT_NE(main_, nullptr);
     LastoraProcess::CloseWindow(main_);
     // The failed start leaves the weights marked as changed: leave without saving.
-    ASSERT_TRUE(program_->WaitFor("the program to end or ask", [&] {
-        return !program_->Running() || program_->Box("Confirm") != nullptr;
-    }));
+    ASSERT_TRUE(program_->WaitFor("the program to end or ask",
+                                  [&] { return !program_->Running() || program_->Box("Confirm") != nullptr; }));
     if (program_->Running()) {
         ASSERT_TRUE(program_->Answer(program_->Box("Confirm"), IDNO));
     }

@@ -27,8 +27,12 @@ std::vector<uint8_t> load(const std::string& path) {
     return d;
 }
 
-uint32_t le16(const std::vector<uint8_t>& d, size_t o) { return d[o] | (d[o + 1] << 8); }
-uint32_t le32(const std::vector<uint8_t>& d, size_t o) { return le16(d, o) | (le16(d, o + 2) << 16); }
+uint32_t le16(const std::vector<uint8_t>& d, size_t o) {
+    return d[o] | (d[o + 1] << 8);
+}
+uint32_t le32(const std::vector<uint8_t>& d, size_t o) {
+    return le16(d, o) | (le16(d, o + 2) << 16);
+}
 
 struct Bmp {
     int w = 0, h = 0, bpp = 0;

@@ -38,7 +38,9 @@ RGB mix(RGB a, RGB b, double t) {
                static_cast<int>(std::lround(a.b + (b.b - a.b) * t)));
 }
 
-bool isBlack(RGB c) { return c.r == 0 && c.g == 0 && c.b == 0; }
+bool isBlack(RGB c) {
+    return c.r == 0 && c.g == 0 && c.b == 0;
+}
 
 const RGB kBlack{0, 0, 0};
 const RGB kWhite{255, 255, 255};
@@ -68,11 +70,15 @@ using Shader = std::function<RGB(double, double)>;
 // pictures of different size (the side view is reused on the splash).
 class Canvas {
 public:
-    Canvas(int w, int h, int ss, RGB bg)
-        : w_(w), h_(h), s_(ss), buf_(static_cast<size_t>(w * ss) * (h * ss), bg) {}
+    Canvas(int w, int h, int ss, RGB bg) : w_(w), h_(h), s_(ss), buf_(static_cast<size_t>(w * ss) * (h * ss), bg) {}
 
     void setTransform(double scale, double ox, double oy) { setTransform(scale, scale, ox, oy); }
-    void setTransform(double sx, double sy, double ox, double oy) { sx_ = sx; sy_ = sy; ox_ = ox; oy_ = oy; }
+    void setTransform(double sx, double sy, double ox, double oy) {
+        sx_ = sx;
+        sy_ = sy;
+        ox_ = ox;
+        oy_ = oy;
+    }
 
     void fill(const std::vector<Path>& contours, const Shader& shade, double alpha = 1.0) {
         const int W = w_ * s_, H = h_ * s_;
@@ -118,7 +124,8 @@ public:
     }
     void fill(const Path& p, const Shader& shade, double alpha = 1.0) { fill(std::vector<Path>{p}, shade, alpha); }
     void fill(const Path& p, RGB c, double alpha = 1.0) {
-        fill(std::vector<Path>{p}, [c](double, double) { return c; }, alpha);
+        fill(
+            std::vector<Path>{p}, [c](double, double) { return c; }, alpha);
     }
     void rect(double x0, double y0, double x1, double y1, RGB c, double alpha = 1.0) {
         fill(Path{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, c, alpha);
@@ -173,7 +180,9 @@ public:
                 for (int j = 0; j < s_; ++j)
                     for (int i = 0; i < s_; ++i) {
                         RGB c = buf_[static_cast<size_t>(y * s_ + j) * W + (x * s_ + i)];
-                        r += c.r; g += c.g; b += c.b;
+                        r += c.r;
+                        g += c.g;
+                        b += c.b;
                         allBlack = allBlack && isBlack(c);
                     }
                 RGB c = rgb((r + n / 2) / n, (g + n / 2) / n, (b + n / 2) / n);
@@ -216,7 +225,10 @@ Path roundRect(double x0, double y0, double x1, double y1, double r) {
 
 Path translate(const Path& p, double dx, double dy) {
     Path q = p;
-    for (auto& v : q) { v.x += dx; v.y += dy; }
+    for (auto& v : q) {
+        v.x += dx;
+        v.y += dy;
+    }
     return q;
 }
 
@@ -229,9 +241,14 @@ Path clipRect(const Path& in, double x0, double y0, double x1, double y1) {
         for (size_t i = 0; i < p.size(); ++i) {
             Pt a = p[i], b = p[(i + 1) % p.size()];
             bool ia = inside(a), ib = inside(b);
-            if (ia && ib) out.push_back(b);
-            else if (ia) out.push_back(cross(a, b));
-            else if (ib) { out.push_back(cross(a, b)); out.push_back(b); }
+            if (ia && ib)
+                out.push_back(b);
+            else if (ia)
+                out.push_back(cross(a, b));
+            else if (ib) {
+                out.push_back(cross(a, b));
+                out.push_back(b);
+            }
         }
         p = out;
     };
@@ -354,12 +371,19 @@ Bits layout(const std::string& s, const TextStyle& st) {
         const Glyph& g = glyph(ch);
         int c0 = 0, c1 = 4;
         if (!st.mono) {
-            c0 = 5; c1 = -1;
+            c0 = 5;
+            c1 = -1;
             for (int r = 0; r < 9; ++r)
                 if (g.rows[r])
                     for (int c = 0; c < 5; ++c)
-                        if (g.rows[r][c] == '#') { c0 = std::min(c0, c); c1 = std::max(c1, c); }
-            if (c1 < 0) { c0 = 0; c1 = 1; }  // space
+                        if (g.rows[r][c] == '#') {
+                            c0 = std::min(c0, c);
+                            c1 = std::max(c1, c);
+                        }
+            if (c1 < 0) {
+                c0 = 0;
+                c1 = 1;
+            }  // space
         }
         int wide = c1 - c0 + 1 + (st.bold ? 1 : 0);
         for (int r = 0; r < 9; ++r) {
@@ -406,11 +430,17 @@ double drawText(Canvas& cv, double x, double y, const std::string& s, const Text
                 double alpha = 1.0) {
     Bits b = layout(s, st);
     double cell = st.px;
-    for (int i = 0; i < st.smooth; ++i) { b = scale2x(b); cell /= 2; }
+    for (int i = 0; i < st.smooth; ++i) {
+        b = scale2x(b);
+        cell /= 2;
+    }
     for (size_t r = 0; r < b.size(); ++r) {
         size_t c = 0;
         while (c < b[r].size()) {
-            if (!b[r][c]) { ++c; continue; }
+            if (!b[r][c]) {
+                ++c;
+                continue;
+            }
             size_t e = c;
             while (e < b[r].size() && b[r][e]) ++e;
             cv.rect(x + c * cell, y + r * cell, x + e * cell, y + (r + 1) * cell, col, alpha);
@@ -488,7 +518,7 @@ void drawEmblem(Canvas& cv) {
 // Model space is the 367 x 111 side-view picture, nose to the left.
 
 struct SideStyle {
-    bool cutaway = true;   // open cargo hold with crates
+    bool cutaway = true;  // open cargo hold with crates
     RGB skinTop{206, 207, 210};
     RGB skinMid{184, 185, 189};
     RGB skinBottom{118, 119, 124};
@@ -502,9 +532,9 @@ Shader skinShader(const SideStyle& st, double yTop, double yBottom) {
     return [st, yTop, yBottom](double x, double y) {
         double t = (y - yTop) / (yBottom - yTop);
         RGB hl = mix(st.skinTop, kWhite, 0.3);
-        RGB c = t < 0.2 ? mix(st.skinTop, hl, t / 0.2)
-              : t < 0.4 ? mix(hl, st.skinMid, (t - 0.2) / 0.2)
-                        : mix(st.skinMid, st.skinBottom, (t - 0.4) / 0.6);
+        RGB c = t < 0.2   ? mix(st.skinTop, hl, t / 0.2)
+                : t < 0.4 ? mix(hl, st.skinMid, (t - 0.2) / 0.2)
+                          : mix(st.skinMid, st.skinBottom, (t - 0.4) / 0.6);
         if (st.cheatLine && x > 12 && y >= 50.5 && y <= 55.5) c = y < 51.5 ? rgb(230, 60, 60) : st.cheat;
         return c;
     };
@@ -565,8 +595,9 @@ void drawCrate(Canvas& cv, double x0, double y0, double x1, double y1, bool brac
     const RGB wood{196, 148, 84};
     const RGB dark{150, 104, 52};
     const double w = 1.6;
-    cv.stroke(Path{{x0 + w / 2, y0 + w / 2}, {x1 - w / 2, y0 + w / 2}, {x1 - w / 2, y1 - w / 2}, {x0 + w / 2, y1 - w / 2}},
-              w, wood, true);
+    cv.stroke(
+        Path{{x0 + w / 2, y0 + w / 2}, {x1 - w / 2, y0 + w / 2}, {x1 - w / 2, y1 - w / 2}, {x0 + w / 2, y1 - w / 2}}, w,
+        wood, true);
     // Corner posts and a brace mark the boxes as wooden crates.
     cv.rect(x0, y0, x0 + 2.6, y1, wood);
     cv.rect(x1 - 2.6, y0, x1, y1, wood);
@@ -692,8 +723,12 @@ void drawTransportSide(Canvas& cv, const SideStyle& st) {
 // ---------------------------------------------------------------- wing top view
 // Model space is the 367 x 111 picture; the right wing, nose up, root left.
 
-double wingLE(double x) { return 20 + (x - 16) * 14.0 / 324.0; }
-double wingTE(double x) { return 102 - (x - 16) * 14.0 / 324.0; }
+double wingLE(double x) {
+    return 20 + (x - 16) * 14.0 / 324.0;
+}
+double wingTE(double x) {
+    return 102 - (x - 16) * 14.0 / 324.0;
+}
 
 void drawWingTop(Canvas& cv) {
     const RGB outline{62, 63, 68};
@@ -811,12 +846,15 @@ Image drawBanner() {
     cv.setTransform(1, 0, 0);
 
     TextStyle big;
-    big.px = 4; big.bold = true; big.smooth = 2;
+    big.px = 4;
+    big.bold = true;
+    big.smooth = 2;
     double x = 68;
     drawText(cv, x + 1.5, 6.5, "LASTORA", big, kBlack, 0.55);  // shadow
     double w = drawText(cv, x, 5, "LASTORA", big, kWhite);
     TextStyle mid;
-    mid.px = 2; mid.smooth = 1;
+    mid.px = 2;
+    mid.smooth = 1;
     drawText(cv, x + w + 11, 20, "Version 1.0", mid, kBlack, 0.5);
     drawText(cv, x + w + 10, 19, "Version 1.0", mid, kWhite);
     TextStyle small;
@@ -861,7 +899,9 @@ Image drawSplash() {
         return mix(rgb(38, 92, 178), rgb(168, 202, 234), std::pow(t, 1.3));
     });
     // Soft clouds.
-    struct Cloud { double x, y, s; };
+    struct Cloud {
+        double x, y, s;
+    };
     for (Cloud c : {Cloud{420, 80, 0.7}, Cloud{300, 122, 0.8}, Cloud{60, 160, 0.9}}) {
         for (int i = 0; i < 5; ++i) {
             double dx = (i - 2) * 14 * c.s, dy = (i % 2) * -5 * c.s;
@@ -869,17 +909,21 @@ Image drawSplash() {
         }
     }
     // Faint weight figures drifting over the sky.
-    struct Figure { double x, y; const char* s; double px; };
+    struct Figure {
+        double x, y;
+        const char* s;
+        double px;
+    };
     const Figure figs[] = {
-        {386, 14, "11442 lbs", 1}, {372, 46, "5189 kg", 2},   {22, 126, "18250 lbs", 2},
-        {364, 98, "2730 gal", 2},  {150, 132, "8276 kg", 1},  {318, 146, "9125 lbs", 1},
-        {124, 116, "1365 gal", 1}, {236, 162, "43308 lbs", 1}, {26, 176, "19640 kg", 1},
-        {414, 166, "684 gal", 1},  {396, 132, "73000 lbs", 1}, {232, 120, "4138 kg", 1},
+        {386, 14, "11442 lbs", 1}, {372, 46, "5189 kg", 2},   {22, 126, "18250 lbs", 2},  {364, 98, "2730 gal", 2},
+        {150, 132, "8276 kg", 1},  {318, 146, "9125 lbs", 1}, {124, 116, "1365 gal", 1},  {236, 162, "43308 lbs", 1},
+        {26, 176, "19640 kg", 1},  {414, 166, "684 gal", 1},  {396, 132, "73000 lbs", 1}, {232, 120, "4138 kg", 1},
         {212, 84, "9125 gal", 2},
     };
     for (const auto& f : figs) {
         TextStyle st;
-        st.px = f.px; st.smooth = f.px > 1 ? 1 : 0;
+        st.px = f.px;
+        st.smooth = f.px > 1 ? 1 : 0;
         drawText(cv, f.x, f.y, f.s, st, rgb(200, 204, 212), 0.5);
     }
 
@@ -914,9 +958,8 @@ Image drawSplash() {
     hangar(404, 470, 184, rgb(146, 152, 156));
 
     // Airfield: grass strip, then the concrete apron.
-    cv.rect(0, horizon + 1, W, horizon + 14, [horizon](double, double y) {
-        return mix(rgb(118, 146, 86), rgb(96, 128, 70), (y - horizon) / 13);
-    });
+    cv.rect(0, horizon + 1, W, horizon + 14,
+            [horizon](double, double y) { return mix(rgb(118, 146, 86), rgb(96, 128, 70), (y - horizon) / 13); });
     cv.rect(0, horizon + 13, W, H, [horizon](double, double y) {
         return mix(rgb(160, 158, 150), rgb(124, 122, 116), (y - horizon - 13) / (321 - horizon - 13));
     });
@@ -951,10 +994,13 @@ Image drawSplash() {
     drawEmblem(cv);
     cv.setTransform(1, 0, 0);
     TextStyle name;
-    name.px = 5; name.bold = true; name.smooth = 2;
+    name.px = 5;
+    name.bold = true;
+    name.smooth = 2;
     drawText(cv, 124, 16, "Lastora", name, kBlack);
     TextStyle type;
-    type.px = 2; type.mono = true;
+    type.px = 2;
+    type.mono = true;
     drawText(cv, 126, 70, "Version 1.0", type, kBlack);
 
     // Credit line.
@@ -1033,14 +1079,19 @@ struct Indexed {
     std::vector<uint8_t> index;
 };
 
-uint32_t key(RGB c) { return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b; }
+uint32_t key(RGB c) {
+    return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+}
 
 // Median cut: splits the colour box with the widest weighted spread until the
 // palette is full, then maps each pixel to its nearest palette entry.
 Indexed quantize(const Image& img, int maxColours) {
     std::unordered_map<uint32_t, int> hist;
     for (const RGB& c : img.px) ++hist[key(c)];
-    struct Entry { RGB c; int n; };
+    struct Entry {
+        RGB c;
+        int n;
+    };
     std::vector<Entry> all;
     for (const auto& [k, n] : hist) all.push_back({rgb(k >> 16, (k >> 8) & 255, k & 255), n});
     std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) { return key(a.c) < key(b.c); });
@@ -1049,7 +1100,10 @@ Indexed quantize(const Image& img, int maxColours) {
         int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
         for (const auto& e : b) {
             int v[3] = {e.c.r, e.c.g, e.c.b};
-            for (int i = 0; i < 3; ++i) { lo[i] = std::min(lo[i], v[i]); hi[i] = std::max(hi[i], v[i]); }
+            for (int i = 0; i < 3; ++i) {
+                lo[i] = std::min(lo[i], v[i]);
+                hi[i] = std::max(hi[i], v[i]);
+            }
         }
         channel = 0;
         for (int i = 1; i < 3; ++i)
@@ -1066,7 +1120,11 @@ Indexed quantize(const Image& img, int maxColours) {
             long n = 0;
             for (const auto& e : boxes[i]) n += e.n;
             double score = s * std::sqrt(static_cast<double>(n));
-            if (score > bestScore) { bestScore = score; best = static_cast<int>(i); ch = c; }
+            if (score > bestScore) {
+                bestScore = score;
+                best = static_cast<int>(i);
+                ch = c;
+            }
         }
         if (best < 0) break;
         auto& b = boxes[best];
@@ -1087,7 +1145,12 @@ Indexed quantize(const Image& img, int maxColours) {
     Indexed out;
     for (const auto& b : boxes) {
         double r = 0, g = 0, bl = 0, n = 0;
-        for (const auto& e : b) { r += e.c.r * e.n; g += e.c.g * e.n; bl += e.c.b * e.n; n += e.n; }
+        for (const auto& e : b) {
+            r += e.c.r * e.n;
+            g += e.c.g * e.n;
+            bl += e.c.b * e.n;
+            n += e.n;
+        }
         out.palette.push_back(rgb(static_cast<int>(std::lround(r / n)), static_cast<int>(std::lround(g / n)),
                                   static_cast<int>(std::lround(bl / n))));
     }
@@ -1099,7 +1162,10 @@ Indexed quantize(const Image& img, int maxColours) {
             for (size_t i = 0; i < out.palette.size(); ++i) {
                 const RGB& p = out.palette[i];
                 int d = 3 * (p.r - c.r) * (p.r - c.r) + 4 * (p.g - c.g) * (p.g - c.g) + 2 * (p.b - c.b) * (p.b - c.b);
-                if (d < bd) { bd = d; bi = static_cast<int>(i); }
+                if (d < bd) {
+                    bd = d;
+                    bi = static_cast<int>(i);
+                }
             }
             it = nearest.emplace(key(c), static_cast<uint8_t>(bi)).first;
         }
@@ -1126,7 +1192,10 @@ void put32be(Bytes& b, uint32_t v) {
 
 bool save(const std::string& path, const Bytes& b) {
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) { std::fprintf(stderr, "cannot write %s\n", path.c_str()); return false; }
+    if (!f) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
     bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
     ok = std::fclose(f) == 0 && ok;
     if (!ok) std::fprintf(stderr, "cannot write %s\n", path.c_str());
@@ -1156,7 +1225,9 @@ Bytes pixelRows(const Image& img, const Indexed* q, int bpp) {
         for (int x = 0; x < img.w; ++x) {
             if (bpp == 24) {
                 RGB c = img.at(x, y);
-                row[x * 3] = c.b; row[x * 3 + 1] = c.g; row[x * 3 + 2] = c.r;
+                row[x * 3] = c.b;
+                row[x * 3 + 1] = c.g;
+                row[x * 3 + 2] = c.r;
             } else if (bpp == 8) {
                 row[x] = q->index[static_cast<size_t>(y) * img.w + x];
             } else {
@@ -1180,7 +1251,10 @@ bool writeBmp(const std::string& path, const Image& img, int bpp = 24, const Ind
     infoHeader(b, img.w, img.h, bpp, static_cast<uint32_t>(pix.size()), colours);
     for (uint32_t i = 0; i < colours; ++i) {
         RGB c = i < q->palette.size() ? q->palette[i] : kBlack;
-        b.push_back(c.b); b.push_back(c.g); b.push_back(c.r); b.push_back(0);
+        b.push_back(c.b);
+        b.push_back(c.g);
+        b.push_back(c.r);
+        b.push_back(0);
     }
     b.insert(b.end(), pix.begin(), pix.end());
     return save(path, b);
@@ -1205,7 +1279,10 @@ bool writeIco(const std::string& path, const std::vector<Icon>& icons) {
         infoHeader(b, ic.img.w, ic.img.h * 2, 8, static_cast<uint32_t>(xorBits.size() + andBits.size()), 0);
         for (int i = 0; i < 256; ++i) {
             RGB c = i < static_cast<int>(q.palette.size()) ? q.palette[i] : kBlack;
-            b.push_back(c.b); b.push_back(c.g); b.push_back(c.r); b.push_back(0);
+            b.push_back(c.b);
+            b.push_back(c.g);
+            b.push_back(c.r);
+            b.push_back(0);
         }
         b.insert(b.end(), xorBits.begin(), xorBits.end());
         b.insert(b.end(), andBits.begin(), andBits.end());
@@ -1262,7 +1339,9 @@ bool writePng(const std::string& path, const Image& img) {
         raw.push_back(0);  // filter: none
         for (int x = 0; x < img.w; ++x) {
             RGB c = img.at(x, y);
-            raw.push_back(c.r); raw.push_back(c.g); raw.push_back(c.b);
+            raw.push_back(c.r);
+            raw.push_back(c.g);
+            raw.push_back(c.b);
         }
     }
     Bytes z{0x78, 0x01};
@@ -1276,7 +1355,10 @@ bool writePng(const std::string& path, const Image& img) {
         pos += n;
     } while (pos < raw.size());
     uint32_t a = 1, b = 0;
-    for (uint8_t v : raw) { a = (a + v) % 65521; b = (b + a) % 65521; }
+    for (uint8_t v : raw) {
+        a = (a + v) % 65521;
+        b = (b + a) % 65521;
+    }
     put32be(z, (b << 16) | a);
 
     Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

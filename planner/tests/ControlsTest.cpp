@@ -17,7 +17,7 @@ struct SpinCase {
 
 TEST(SpinEditTest, SetValueClampsOnlyWhenLimitsDiffer) {
     const SpinCase cases[] = {
-        {0, 11442, 99999, "11442"}, {0, 11442, -5, "0"}, {0, 11442, 500, "500"},
+        {0, 11442, 99999, "11442"}, {0, 11442, -5, "0"},  {0, 11442, 500, "500"},
         {0, 0, 5000, "5000"},       {0, 0, -100, "-100"},  // equal limits clamp nothing
         {0, -5, 100, "-5"},         {0, -5, -10, "0"},     // a negative upper limit: lower checked first
     };
@@ -33,8 +33,8 @@ TEST(SpinEditTest, SetValueClampsOnlyWhenLimitsDiffer) {
 TEST(SpinEditTest, ValueReadsTextWithoutClampingAndFailsToLowerLimit) {
     TSpinEdit field("f", {});
     field.SetMaxValue(100);
-    const std::pair<const char*, int32_t> cases[] = {
-        {"20000", 20000}, {"", 0}, {"-", 0}, {"12.5", 0}, {"abc", 0}, {"05", 5}, {"+5", 5}, {"$10", 16}};
+    const std::pair<const char*, int32_t> cases[] = {{"20000", 20000}, {"", 0},   {"-", 0},  {"12.5", 0},
+                                                     {"abc", 0},       {"05", 5}, {"+5", 5}, {"$10", 16}};
     for (auto [text, value] : cases) {
         field.UserEdited(text);
         EXPECT_EQ(field.Value(), value) << text;
@@ -102,8 +102,8 @@ TEST(ScrollBarTest, ClampsPositionAndReportsOnlyRealMoves) {
 TEST(GaugeTest, PercentIsTruncatedAndZeroForEmptyRange) {
     const struct {
         int32_t max, progress, percent;
-    } cases[] = {{18250, 9125, 50}, {11442, 11442, 100}, {3, 1, 33}, {0, 5, 0}, {100, 150, 100},
-                 {INT32_MAX, INT32_MAX, 100}};
+    } cases[] = {{18250, 9125, 50}, {11442, 11442, 100}, {3, 1, 33},
+                 {0, 5, 0},         {100, 150, 100},     {INT32_MAX, INT32_MAX, 100}};
     for (auto c : cases) {
         TGauge gauge("g", {});
         gauge.SetMaxValue(c.max);

@@ -93,10 +93,14 @@ TEST_F(LoadPlanTest, SavePlanSplitsFuelOverFourTanks) {
         dialogs.answers = {Answer::Yes};
         Do(SavePlan);
         ProfileFile aircraft(".\\Aircraft.cfg");
-        EXPECT_EQ(aircraft.ReadString("FUEL", "LEFTMAIN"), std::string("0.000000,-16.666667,0.000000,") + c.perTank + ",0.000000");
-        EXPECT_EQ(aircraft.ReadString("FUEL", "LEFTAUX"), std::string("0.000000,-29.166667,0.000000,") + c.perTank + ",0.000000");
-        EXPECT_EQ(aircraft.ReadString("FUEL", "RIGHTMAIN"), std::string("0.000000,16.666667,0.000000,") + c.perTank + ",0.000000");
-        EXPECT_EQ(aircraft.ReadString("FUEL", "RIGHTAUX"), std::string("0.000000,29.166667,0.000000,") + c.perTank + ",0.000000");
+        EXPECT_EQ(aircraft.ReadString("FUEL", "LEFTMAIN"),
+                  std::string("0.000000,-16.666667,0.000000,") + c.perTank + ",0.000000");
+        EXPECT_EQ(aircraft.ReadString("FUEL", "LEFTAUX"),
+                  std::string("0.000000,-29.166667,0.000000,") + c.perTank + ",0.000000");
+        EXPECT_EQ(aircraft.ReadString("FUEL", "RIGHTMAIN"),
+                  std::string("0.000000,16.666667,0.000000,") + c.perTank + ",0.000000");
+        EXPECT_EQ(aircraft.ReadString("FUEL", "RIGHTAUX"),
+                  std::string("0.000000,29.166667,0.000000,") + c.perTank + ",0.000000");
         EXPECT_EQ(ProfileFile(".\\Lastora.cfg").ReadString("settings", "Fuel_Weight"), c.fuel);
     }
 }

@@ -23,8 +23,8 @@
 
 class ScriptedDialogs : public DialogBoxes {
 public:
-    std::deque<Answer> answers;          // the next confirmations' answers
-    std::vector<std::string> shown;      // every box, e.g. "confirm: ...", "error: ..."
+    std::deque<Answer> answers;      // the next confirmations' answers
+    std::vector<std::string> shown;  // every box, e.g. "confirm: ...", "error: ..."
     int beeps = 0;
 
     void ShowMessage(const std::string& text) override { shown.push_back("message: " + text); }
@@ -74,9 +74,9 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& text
 class PlannerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("planner-" + std::to_string(getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ =
+            std::filesystem::temp_directory_path() / ("planner-" + std::to_string(getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         previous_ = std::filesystem::current_path();

@@ -73,9 +73,15 @@ TEST_F(ProfileFileDurabilityTest, DataIsOnDiskBeforeTheRenameAndTheRenameAfterIt
     recorded = nullptr;
 
     EXPECT_EQ(events, (std::vector<std::string>{
-                          "sync temporary", "rename temporary to Aircraft.cfg.before-lastora", "sync folder",
-                          "sync temporary", "rename temporary to Aircraft.cfg", "sync folder",
-                          "sync temporary", "rename temporary to Aircraft.cfg", "sync folder",
+                          "sync temporary",
+                          "rename temporary to Aircraft.cfg.before-lastora",
+                          "sync folder",
+                          "sync temporary",
+                          "rename temporary to Aircraft.cfg",
+                          "sync folder",
+                          "sync temporary",
+                          "rename temporary to Aircraft.cfg",
+                          "sync folder",
                       }));
     EXPECT_EQ(names.size(), 3u) << "each temporary file has a name of its own";
 }

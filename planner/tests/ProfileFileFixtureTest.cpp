@@ -38,22 +38,29 @@ struct FixtureCase {
 
 // Our own small files with the quirks of real aircraft files: always run.
 const FixtureCase kOwnFixtures[] = {
-    {"lowercase-crlf.cfg", "\r\n",
+    {"lowercase-crlf.cfg",
+     "\r\n",
      {"STATION_LOAD.0", "LEFTMAIN", "LEFTAUX", "RIGHTMAIN", "RIGHTAUX", "EMPTY_WEIGHT", "MAX_GROSS_WEIGHT"},
      {"CARGO_CAPACITY", "FUEL_CAPACITY"}},
-    {"capitalised-lf.cfg", "\n", {"STATION_LOAD.0", "EMPTY_WEIGHT", "MAX_GROSS_WEIGHT"},
+    {"capitalised-lf.cfg",
+     "\n",
+     {"STATION_LOAD.0", "EMPTY_WEIGHT", "MAX_GROSS_WEIGHT"},
      {"LEFTMAIN", "LEFTAUX", "RIGHTMAIN", "RIGHTAUX", "CARGO_CAPACITY", "FUEL_CAPACITY"}},
 };
 
 // Real aircraft files from public add-ons, kept outside the repository: run
 // where they are present beside it (as in CI), skipped otherwise.
 const FixtureCase kRealFixtures[] = {
-    {"hp52-hampden-fs2004.cfg", "\r\n",
+    {"hp52-hampden-fs2004.cfg",
+     "\r\n",
      {"STATION_LOAD.0", "LEFTMAIN", "LEFTAUX", "RIGHTMAIN", "RIGHTAUX", "EMPTY_WEIGHT", "MAX_GROSS_WEIGHT"},
      {"CARGO_CAPACITY", "FUEL_CAPACITY"}},
-    {"dla-jodel-dr1050-fsx.cfg", "\n", {"STATION_LOAD.0", "EMPTY_WEIGHT", "MAX_GROSS_WEIGHT"},
+    {"dla-jodel-dr1050-fsx.cfg",
+     "\n",
+     {"STATION_LOAD.0", "EMPTY_WEIGHT", "MAX_GROSS_WEIGHT"},
      {"LEFTMAIN", "LEFTAUX", "RIGHTMAIN", "RIGHTAUX", "CARGO_CAPACITY", "FUEL_CAPACITY"}},
-    {"fsx-c208b-grand-caravan-es.cfg", "\r\n",
+    {"fsx-c208b-grand-caravan-es.cfg",
+     "\r\n",
      {"STATION_LOAD.0", "LEFTMAIN", "RIGHTMAIN", "EMPTY_WEIGHT", "MAX_GROSS_WEIGHT"},
      {"LEFTAUX", "RIGHTAUX", "CARGO_CAPACITY", "FUEL_CAPACITY"}},
 };
@@ -92,7 +99,9 @@ const Quirk kRealQuirks[] = {
      "Usable(gallons), Unusable (gallons)"},
 };
 
-bool RealFixturesPresent() { return fs::is_directory(REAL_FIXTURES_DIR); }
+bool RealFixturesPresent() {
+    return fs::is_directory(REAL_FIXTURES_DIR);
+}
 
 std::string Upper(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -200,7 +209,8 @@ TEST_F(ProfileFileFixtureTest, FullSaveChangesOnlyTheWrittenLinesOfOurFiles) {
 
 TEST_F(ProfileFileFixtureTest, FullSaveChangesOnlyTheWrittenLinesOfRealAircraftFiles) {
     if (!RealFixturesPresent()) GTEST_SKIP() << "real aircraft files not found at " << REAL_FIXTURES_DIR;
-    for (const FixtureCase& fixture : kRealFixtures) ExpectFullSaveChangesOnlyTheWrittenLines(REAL_FIXTURES_DIR, fixture);
+    for (const FixtureCase& fixture : kRealFixtures)
+        ExpectFullSaveChangesOnlyTheWrittenLines(REAL_FIXTURES_DIR, fixture);
 }
 
 void ExpectQuirks(const fs::path& folder, const std::vector<Quirk>& quirks) {

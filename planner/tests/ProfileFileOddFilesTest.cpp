@@ -17,7 +17,9 @@ std::string Utf16(const std::string& ascii, bool bigEndian = false) {
     for (char c : ascii) units += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
     return units;
 }
-std::string Le(const std::string& ascii) { return kLittleEndianBom + Utf16(ascii); }
+std::string Le(const std::string& ascii) {
+    return kLittleEndianBom + Utf16(ascii);
+}
 
 // A file read for key "k" of section "s", then written with k = "NEW".
 struct OddCase {
@@ -52,10 +54,9 @@ std::vector<OddCase> OddCases() {
         {"UTF-16, section missing", Le("[a]\r\n"), "", Le("[a]\r\n\r\n[s]\r\nk=NEW\r\n")},
         {"UTF-16, empty", kLittleEndianBom, "", Le("[s]\r\nk=NEW\r\n")},
         // e acute, a surrogate pair, a lone surrogate, NUL, then the key
-        {"UTF-16, any code units kept", Le("[s]\r\n") + "\xE9\0\x3D\xD8\x00\xDE\x00\xD8\0\0"s + Utf16("=x\r\nk=1"),
-         "1", Le("[s]\r\n") + "\xE9\0\x3D\xD8\x00\xDE\x00\xD8\0\0"s + Utf16("=x\r\nk=NEW")},
-        {"UTF-16, odd last byte kept last", Le("[s]\r\nx=1\r\n") + "\x41", "",
-         Le("[s]\r\nx=1\r\nk=NEW\r\n") + "\x41"},
+        {"UTF-16, any code units kept", Le("[s]\r\n") + "\xE9\0\x3D\xD8\x00\xDE\x00\xD8\0\0"s + Utf16("=x\r\nk=1"), "1",
+         Le("[s]\r\n") + "\xE9\0\x3D\xD8\x00\xDE\x00\xD8\0\0"s + Utf16("=x\r\nk=NEW")},
+        {"UTF-16, odd last byte kept last", Le("[s]\r\nx=1\r\n") + "\x41", "", Le("[s]\r\nx=1\r\nk=NEW\r\n") + "\x41"},
         {"UTF-16 big-endian", kBigEndianBom + Utf16("[s]\nk=1\n", true), "1",
          kBigEndianBom + Utf16("[s]\nk=NEW\n", true)},
     };

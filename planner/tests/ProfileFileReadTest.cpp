@@ -67,9 +67,10 @@ TEST_F(ProfileFileReadTest, MissingFileReadsEmptyAndStaysMissing) {
 }
 
 TEST_F(ProfileFileReadTest, IntegersFollowTheNumberRuleAfterTrimming) {
-    WriteBytes(At("x.cfg"),
-               "[w]\r\nplain = 18264 \r\nquoted=\"42\"\r\nmax_gross_weight = '011442'\r\nhex=0x2CB2\r\ncomment=18264 ; x\r\n"
-               "fraction=73000.0\r\nempty=\r\n");
+    WriteBytes(
+        At("x.cfg"),
+        "[w]\r\nplain = 18264 \r\nquoted=\"42\"\r\nmax_gross_weight = '011442'\r\nhex=0x2CB2\r\ncomment=18264 ; x\r\n"
+        "fraction=73000.0\r\nempty=\r\n");
     ProfileFile file(".\\x.cfg");
     EXPECT_EQ(file.ReadInteger("w", "plain", -1), 18264);
     EXPECT_EQ(file.ReadInteger("W", "QUOTED", -1), 42);

@@ -101,8 +101,8 @@ TEST_F(ProfileFileSafeWriteTest, FileTheUserMayNotWriteIsRefusedEvenInAWritableF
     constexpr uid_t kUser = 23456;
     WriteBytes(At("Aircraft.cfg"), kOriginal);
     ASSERT_EQ(chown(At("Aircraft.cfg").c_str(), kOwner, kOwner), 0);
-    fs::permissions(At("Aircraft.cfg"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                            fs::perms::others_read);
+    fs::permissions(At("Aircraft.cfg"),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(folder_, fs::perms::all);
 
     pid_t child = fork();
@@ -146,8 +146,7 @@ TEST_F(ProfileFileSafeWriteTest, FileAboveTheSizeLimitReadsAsDefaultsAndRefusesW
                   c.usable ? "[WEIGHT_AND_BALANCE]\r\nempty_weight=43308\r\n" : head);
     }
     fs::resize_file(At("Aircraft.cfg"), ProfileFile::kMaxBytes);
-    EXPECT_THROW(ProfileFile(".\\Aircraft.cfg").WriteString("WEIGHT_AND_BALANCE", "Cargo_Capacity", "1"),
-                 PlannerError)
+    EXPECT_THROW(ProfileFile(".\\Aircraft.cfg").WriteString("WEIGHT_AND_BALANCE", "Cargo_Capacity", "1"), PlannerError)
         << "a write that would take the file past the limit";
     EXPECT_EQ(fs::file_size(At("Aircraft.cfg")), ProfileFile::kMaxBytes);
     EXPECT_EQ(NamesIn(folder_), std::set<std::string>{"Aircraft.cfg"});

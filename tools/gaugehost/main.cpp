@@ -7,5 +7,5 @@
 #include "CommandLine.h"
 
 int main(int argc, char** argv) {
-  return gaugehost::run_gaugehost(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    return gaugehost::run_gaugehost(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

@@ -8,7 +8,7 @@
 
 struct PeImport {
     std::string Dll;
-    std::string Function;   // empty for an import by ordinal
+    std::string Function;  // empty for an import by ordinal
     std::uint16_t Ordinal = 0;
 };
 

@@ -58,7 +58,9 @@ void BoxLabelPeer::Draw(HDC dc, const RECT& place) {
     SelectObject(dc, old);
 }
 
-RECT BoxBevelPeer::Place() const { return PlaceOf(bevel_); }
+RECT BoxBevelPeer::Place() const {
+    return PlaceOf(bevel_);
+}
 
 void BoxBevelPeer::Draw(HDC dc, const RECT& place) {
     RECT line = place;

@@ -19,7 +19,8 @@ bool FieldMessage(NativePeer& peer, HWND hwnd, UINT message, WPARAM wParam, LPAR
 
 void ComboBoxPeer::Create(HWND parent, int id) {
     CreateChild("COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0, parent, id);
-    for (const std::string& item : combo_.Items) SendMessageA(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    for (const std::string& item : combo_.Items)
+        SendMessageA(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
     // The text part keeps the designed height; the window's own height is
     // the one of the dropped list.
     SendMessageA(hwnd_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), combo_.BoundsRect.Height - 6);

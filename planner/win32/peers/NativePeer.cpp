@@ -41,4 +41,6 @@ void NativePeer::SetText(const std::string& text) {
     if (WindowText(hwnd_) != text) SetWindowTextA(hwnd_, text.c_str());
 }
 
-std::string NativePeer::Text() const { return WindowText(hwnd_); }
+std::string NativePeer::Text() const {
+    return WindowText(hwnd_);
+}

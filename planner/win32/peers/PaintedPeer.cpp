@@ -9,9 +9,12 @@ const char* const kPaintedClass = "LastoraControl";
 
 HCURSOR CursorFor(CursorShape shape) {
     switch (shape) {
-        case CursorShape::Busy: return LoadCursor(nullptr, IDC_WAIT);
-        case CursorShape::HandPoint: return LoadCursor(nullptr, IDC_HAND);
-        default: return nullptr;
+        case CursorShape::Busy:
+            return LoadCursor(nullptr, IDC_WAIT);
+        case CursorShape::HandPoint:
+            return LoadCursor(nullptr, IDC_HAND);
+        default:
+            return nullptr;
     }
 }
 

@@ -10,9 +10,7 @@ public:
     // Draws the whole control; `dc` is an off-screen picture of the client area.
     virtual void Paint(HDC dc, const RECT& client) = 0;
     // Other messages; true when answered.
-    virtual bool Message(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/, LRESULT& /*result*/) {
-        return false;
-    }
+    virtual bool Message(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/, LRESULT& /*result*/) { return false; }
 
 protected:
     void CreatePainted(HWND parent, int id, DWORD style = 0, DWORD exStyle = 0);

@@ -34,9 +34,13 @@ void FillColor(HDC dc, const RECT& rect, COLORREF color) {
 BoxPeer::BoxPeer(FormWindow& form, TPanel& panel) : PaintedPeer(form, panel), bevelWidth_(panel.BevelWidth) {}
 BoxPeer::BoxPeer(FormWindow& form, TGroupBox& box) : PaintedPeer(form, box), caption_(&box.Caption) {}
 
-void BoxPeer::Create(HWND parent, int id) { CreatePainted(parent, id, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT); }
+void BoxPeer::Create(HWND parent, int id) {
+    CreatePainted(parent, id, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
+}
 
-HBRUSH BoxPeer::Background() const { return caption_ ? SilverBrush() : GetSysColorBrush(COLOR_BTNFACE); }
+HBRUSH BoxPeer::Background() const {
+    return caption_ ? SilverBrush() : GetSysColorBrush(COLOR_BTNFACE);
+}
 
 // A panel's children keep clear of its bevel; a group box's of its caption
 // and frame.
@@ -70,7 +74,8 @@ void BoxPeer::Paint(HDC dc, const RECT& client) {
     } else {
         PaintBevel(dc, client);
     }
-    for (ChildWindow* child : Form().ChildrenOf(&Control(), FormWindow::Kind::Windowless)) child->PaintInto(dc, POINT{0, 0});
+    for (ChildWindow* child : Form().ChildrenOf(&Control(), FormWindow::Kind::Windowless))
+        child->PaintInto(dc, POINT{0, 0});
 }
 
 void BoxPeer::PaintBevel(HDC dc, const RECT& client) {
@@ -92,7 +97,9 @@ void BoxPeer::PaintBevel(HDC dc, const RECT& client) {
     }
 }
 
-void GaugePeer::Create(HWND parent, int id) { CreatePainted(parent, id); }
+void GaugePeer::Create(HWND parent, int id) {
+    CreatePainted(parent, id);
+}
 
 void GaugePeer::Refresh() {
     PaintedPeer::Refresh();

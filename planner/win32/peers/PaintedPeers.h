@@ -21,7 +21,7 @@ public:
 private:
     void PaintBevel(HDC dc, const RECT& client);
 
-    int bevelWidth_ = 0;      // panels
+    int bevelWidth_ = 0;                    // panels
     const std::string* caption_ = nullptr;  // group boxes
 };
 

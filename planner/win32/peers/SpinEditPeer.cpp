@@ -128,8 +128,8 @@ bool RegisterSpinButtonClass() {
 void SpinEditPeer::Create(HWND parent, int id) {
     static const bool registered = RegisterSpinButtonClass();
     (void)registered;
-    CreateChild("EDIT", spin_.Text().c_str(), WS_TABSTOP | ES_AUTOHSCROLL | WS_CLIPCHILDREN, WS_EX_CLIENTEDGE,
-                parent, id);
+    CreateChild("EDIT", spin_.Text().c_str(), WS_TABSTOP | ES_AUTOHSCROLL | WS_CLIPCHILDREN, WS_EX_CLIENTEDGE, parent,
+                id);
     Subclass(hwnd_, *this, FieldMessage);
     RECT client;
     GetClientRect(hwnd_, &client);

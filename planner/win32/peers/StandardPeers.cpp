@@ -72,8 +72,7 @@ void LabelPeer::Refresh() {
     HDC dc = GetDC(hwnd_);
     HGDIOBJ old = SelectObject(dc, font_);
     RECT extent{0, 0, 0, 0};
-    DrawTextA(dc, label_.Caption().empty() ? " " : label_.Caption().c_str(), -1, &extent,
-              DT_CALCRECT | DT_SINGLELINE);
+    DrawTextA(dc, label_.Caption().empty() ? " " : label_.Caption().c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE);
     SelectObject(dc, old);
     ReleaseDC(hwnd_, dc);
     SetWindowPos(hwnd_, nullptr, 0, 0, label_.Caption().empty() ? 0 : extent.right, extent.bottom,
@@ -178,12 +177,24 @@ void ScrollBarPeer::Refresh() {
 void ScrollBarPeer::Scroll(int request) {
     int64_t position = bar_.Position();
     switch (request) {
-        case SB_LINELEFT: position -= bar_.SmallChange; break;
-        case SB_LINERIGHT: position += bar_.SmallChange; break;
-        case SB_PAGELEFT: position -= bar_.LargeChange; break;
-        case SB_PAGERIGHT: position += bar_.LargeChange; break;
-        case SB_LEFT: position = bar_.Min(); break;
-        case SB_RIGHT: position = bar_.Max(); break;
+        case SB_LINELEFT:
+            position -= bar_.SmallChange;
+            break;
+        case SB_LINERIGHT:
+            position += bar_.SmallChange;
+            break;
+        case SB_PAGELEFT:
+            position -= bar_.LargeChange;
+            break;
+        case SB_PAGERIGHT:
+            position += bar_.LargeChange;
+            break;
+        case SB_LEFT:
+            position = bar_.Min();
+            break;
+        case SB_RIGHT:
+            position = bar_.Max();
+            break;
         case SB_THUMBTRACK:
         case SB_THUMBPOSITION: {
             SCROLLINFO info{};
@@ -193,7 +204,8 @@ void ScrollBarPeer::Scroll(int request) {
             position = info.nTrackPos;
             break;
         }
-        default: return;
+        default:
+            return;
     }
     const int32_t clamped = static_cast<int32_t>(std::clamp<int64_t>(position, bar_.Min(), bar_.Max()));
     RunAction([&] { bar_.SetPosition(clamped); });

@@ -54,8 +54,8 @@ LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 void Subclass(HWND hwnd, NativePeer& peer, SubclassHandler handler) {
     // Listed before the procedure changes, so that its first message finds it.
     SubclassData& sub = Subclassed()[hwnd] = SubclassData{&peer, handler, nullptr};
-    sub.original = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
+    sub.original =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
 }
 
 LRESULT CallControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -100,8 +100,8 @@ std::string Described(const char* path) {
     std::string name = path;
     name = name.substr(name.find_last_of("\\/") + 1);
     size_t infix = name.find(".lastora-");
-    bool temporary = infix != std::string::npos && name.size() == infix + 9 + 8 + 4 &&
-                     name.compare(name.size() - 4, 4, ".tmp") == 0;
+    bool temporary =
+        infix != std::string::npos && name.size() == infix + 9 + 8 + 4 && name.compare(name.size() - 4, 4, ".tmp") == 0;
     return temporary ? "temporary" : name;
 }
 
@@ -138,7 +138,8 @@ public:
             PatchImport("FlushFileBuffers", reinterpret_cast<void*>(RecordFlush)));
         realReplace = reinterpret_cast<decltype(realReplace)>(
             PatchImport("ReplaceFileA", reinterpret_cast<void*>(RecordReplace)));
-        realMove = reinterpret_cast<decltype(realMove)>(PatchImport("MoveFileExA", reinterpret_cast<void*>(RecordMove)));
+        realMove =
+            reinterpret_cast<decltype(realMove)>(PatchImport("MoveFileExA", reinterpret_cast<void*>(RecordMove)));
         events.clear();
     }
     ~Recording() {
@@ -160,9 +161,15 @@ TEST(AtomicFileOnWindows, DataIsFlushedBeforeItTakesTheFilesPlace) {
         ProfileFile(folder.FilePath("Lastora.cfg")).WriteString("settings", "Fuel_Weight", "1");
     }
     EXPECT_EQ(events, (std::vector<std::string>{
-                          "create temporary hidden", "flush temporary", "move temporary to Aircraft.cfg.before-lastora",
-                          "create temporary hidden", "flush temporary", "replace Aircraft.cfg by temporary",
-                          "create temporary hidden", "flush temporary", "move temporary to Lastora.cfg",
+                          "create temporary hidden",
+                          "flush temporary",
+                          "move temporary to Aircraft.cfg.before-lastora",
+                          "create temporary hidden",
+                          "flush temporary",
+                          "replace Aircraft.cfg by temporary",
+                          "create temporary hidden",
+                          "flush temporary",
+                          "move temporary to Lastora.cfg",
                       }));
 }
 

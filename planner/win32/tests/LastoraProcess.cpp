@@ -69,8 +69,7 @@ LastoraProcess::LastoraProcess(const std::string& program, const std::string& fo
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                        &info)) {
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup, &info)) {
         ADD_FAILURE() << "cannot start " << command << " (error " << GetLastError() << ")";
         return;
     }
@@ -89,7 +88,9 @@ LastoraProcess::~LastoraProcess() {
     CloseHandle(process_);
 }
 
-bool LastoraProcess::Running() const { return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+bool LastoraProcess::Running() const {
+    return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+}
 
 ::testing::AssertionResult LastoraProcess::WaitForExit() {
     if (!process_) return ::testing::AssertionFailure() << "the program never started";
@@ -102,7 +103,8 @@ bool LastoraProcess::Running() const { return process_ && WaitForSingleObject(pr
                                                    DWORD timeoutMs) const {
     const DWORD start = GetTickCount();
     while (!condition()) {
-        if (GetTickCount() - start > timeoutMs) return ::testing::AssertionFailure() << "timed out waiting for " << what;
+        if (GetTickCount() - start > timeoutMs)
+            return ::testing::AssertionFailure() << "timed out waiting for " << what;
         Sleep(kPollMs);
     }
     return ::testing::AssertionSuccess();
@@ -130,8 +132,8 @@ HWND LastoraProcess::Form(const std::string& caption) const {
 
 HWND LastoraProcess::WaitForForm(const std::string& caption, DWORD timeoutMs) const {
     HWND found = nullptr;
-    EXPECT_TRUE(
-        WaitFor("the window \"" + caption + "\"", [&] { return (found = Form(caption)) != nullptr; }, timeoutMs));
+    EXPECT_TRUE(WaitFor(
+        "the window \"" + caption + "\"", [&] { return (found = Form(caption)) != nullptr; }, timeoutMs));
     return found;
 }
 
@@ -179,7 +181,9 @@ std::string LastoraProcess::ButtonText(HWND box, int button) {
     return WaitFor("the box to close", [&] { return !IsWindow(box) || !IsWindowVisible(box); });
 }
 
-void LastoraProcess::Click(HWND button) { PostMessageA(button, BM_CLICK, 0, 0); }
+void LastoraProcess::Click(HWND button) {
+    PostMessageA(button, BM_CLICK, 0, 0);
+}
 
 void LastoraProcess::ClickAt(HWND window, int x, int y) {
     PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
@@ -203,9 +207,13 @@ void LastoraProcess::Paste(HWND field, const std::string& text) {
                         kTimeoutMs, &ignored);
 }
 
-void LastoraProcess::MenuCommand(HWND form, int id) { PostMessageA(form, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+void LastoraProcess::MenuCommand(HWND form, int id) {
+    PostMessageA(form, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
 
-void LastoraProcess::CloseWindow(HWND form) { PostMessageA(form, WM_SYSCOMMAND, SC_CLOSE, 0); }
+void LastoraProcess::CloseWindow(HWND form) {
+    PostMessageA(form, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
 
 ::testing::AssertionResult LastoraProcess::Shortcut(HWND form, WORD key, bool control) const {
     return Press(form, {key}, control ? VK_CONTROL : 0);

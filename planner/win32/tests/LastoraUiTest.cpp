@@ -116,15 +116,14 @@ protected:
         size_t differ = 0;
         for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != repainted[i];
         if (differ == 0) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << differ << " of " << shown.size()
-                                             << " pixels differ from a full repaint of \"" << Text(label) << "\"";
+        return ::testing::AssertionFailure()
+               << differ << " of " << shown.size() << " pixels differ from a full repaint of \"" << Text(label) << "\"";
     }
 
     // Waits until the program has ended or asks something; true when it ended.
     bool EndsWithoutQuestion() const {
-        EXPECT_TRUE(program_->WaitFor("the program to end or ask", [&] {
-            return !program_->Running() || program_->Box("Confirm") != nullptr;
-        }));
+        EXPECT_TRUE(program_->WaitFor("the program to end or ask",
+                                      [&] { return !program_->Running() || program_->Box("Confirm") != nullptr; }));
         return !program_->Running();
     }
 
@@ -161,7 +160,8 @@ TEST_F(LastoraUiTest, OneRequestThroughThePlanner) {
     HWND application = GetWindow(main_, GW_OWNER);
     EXPECT_EQ(Text(application), "Lastora");
     SendMessageA(main_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    EXPECT_TRUE(program_->WaitFor("the minimized program", [&] { return IsIconic(application) && !IsWindowVisible(main_); }));
+    EXPECT_TRUE(
+        program_->WaitFor("the minimized program", [&] { return IsIconic(application) && !IsWindowVisible(main_); }));
     SendMessageA(application, WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_TRUE(program_->WaitFor("the restored main window", [&] { return IsWindowVisible(main_) != 0; }));
 
@@ -379,7 +379,8 @@ TEST_F(LastoraUiTest, DialogsAreModalAndCancelledCloseEndsWithoutSaving) {
     // Esc leaves it open; moved by the user, it reopens where it was closed.
     HWND ok = program_->Control(box, ControlId(about, about.Button1));
     LastoraProcess::Key(ok, VK_ESCAPE);
-    EXPECT_FALSE(program_->WaitFor("Esc to close the about box", [&] { return !IsWindowVisible(box); }, 2000));
+    EXPECT_FALSE(program_->WaitFor(
+        "Esc to close the about box", [&] { return !IsWindowVisible(box); }, 2000));
     RECT first;
     GetWindowRect(box, &first);
     SetWindowPos(box, nullptr, first.left + 40, first.top + 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -427,9 +428,9 @@ TEST_F(LastoraUiTest, EnterPressesTheFocusedButtonAndNothingInAField) {
     HWND first = control(weights.SpinEdit1);
     EXPECT_TRUE(program_->WaitFor("the first field to have the focus", [&] { return program_->Focus() == first; }));
     LastoraProcess::Key(first, VK_RETURN);
-    EXPECT_FALSE(program_->WaitFor("Enter in a field to act", [&] {
-        return !IsWindowVisible(dialog) || program_->Box("Lastora") || program_->Box("Confirm");
-    }, 2000));
+    EXPECT_FALSE(program_->WaitFor(
+        "Enter in a field to act",
+        [&] { return !IsWindowVisible(dialog) || program_->Box("Lastora") || program_->Box("Confirm"); }, 2000));
     HWND cancel = control(weights.Button2);
     LastoraProcess::Click(cancel);
     EXPECT_TRUE(program_->WaitFor("the dialog to close", [&] { return !IsWindowVisible(dialog); }));
@@ -479,9 +480,9 @@ TEST_F(LastoraUiTest, HiddenFieldTakesNoKeysAndTheProgramKeepsAnswering) {
     EXPECT_TRUE(program_->WaitFor("the window to have the focus", [&] { return program_->Focus() == main_; }));
 
     ASSERT_TRUE(program_->Press(main_, {'7'}));
-    EXPECT_FALSE(program_->WaitFor("a field to take the key", [&] {
-        return TextOf(f.SpinEdit1) != "5000" || TextOf(f.SpinEdit2) != "18250";
-    }, 3000));
+    EXPECT_FALSE(program_->WaitFor(
+        "a field to take the key", [&] { return TextOf(f.SpinEdit1) != "5000" || TextOf(f.SpinEdit2) != "18250"; },
+        3000));
     EXPECT_EQ(TextOf(f.Label5), "5000 lbs = 2267 kg");
 
     // Alt+H opens the Help menu, and the program goes on answering.

@@ -21,7 +21,9 @@ std::string Utf16(const std::string& ascii) {
     return units;
 }
 
-DWORD AttributesOf(const std::string& path) { return GetFileAttributesA(path.c_str()); }
+DWORD AttributesOf(const std::string& path) {
+    return GetFileAttributesA(path.c_str());
+}
 
 using UnixName = char*(CDECL*)(const WCHAR*);
 
@@ -71,7 +73,8 @@ TEST(ProfileFileOnWindows, FileOf4GiBLessOneByteReadsAsDefaultsAndIsNotWiped) {
     EXPECT_EQ(data.nFileSizeHigh, 0u);
     EXPECT_EQ(data.nFileSizeLow, 0xFFFFFFFFu);
     std::string head(kOriginal.size(), '\0');
-    file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
     DWORD got = 0;
     ReadFile(file, &head[0], static_cast<DWORD>(head.size()), &got, nullptr);
     CloseHandle(file);
@@ -155,7 +158,8 @@ TEST(ProfileFileOnWindows, TwoWritersOfDifferentKeysLoseNone) {
     constexpr int kRounds = 150;
     TestFolder folder;
     folder.Write("Aircraft.cfg", kOriginal);
-    Writer writers[] = {{folder.FilePath("Aircraft.cfg"), "a", kRounds}, {folder.FilePath("Aircraft.cfg"), "b", kRounds}};
+    Writer writers[] = {{folder.FilePath("Aircraft.cfg"), "a", kRounds},
+                        {folder.FilePath("Aircraft.cfg"), "b", kRounds}};
     HANDLE threads[2];
     for (int i = 0; i < 2; ++i) threads[i] = CreateThread(nullptr, 0, WriteRounds, &writers[i], 0, nullptr);
     WaitForMultipleObjects(2, threads, TRUE, INFINITE);

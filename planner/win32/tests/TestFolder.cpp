@@ -26,7 +26,9 @@ std::string Trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-bool SameName(const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) == 0; }
+bool SameName(const std::string& a, const std::string& b) {
+    return lstrcmpiA(a.c_str(), b.c_str()) == 0;
+}
 
 }  // namespace
 
@@ -50,7 +52,9 @@ void TestFolder::Write(const std::string& name, const std::string& contents) con
     std::ofstream(FilePath(name), std::ios::binary) << contents;
 }
 
-std::string TestFolder::Read(const std::string& name) const { return ReadWholeFile(FilePath(name)); }
+std::string TestFolder::Read(const std::string& name) const {
+    return ReadWholeFile(FilePath(name));
+}
 
 bool TestFolder::Exists(const std::string& name) const {
     return GetFileAttributesA(FilePath(name).c_str()) != INVALID_FILE_ATTRIBUTES;

@@ -13,7 +13,9 @@ struct FontRequest {
 };
 
 HFONT GetFont(const FontRequest& request);
-inline HFONT FormFont() { return GetFont({}); }
+inline HFONT FormFont() {
+    return GetFont({});
+}
 
 // The first of the faces that the system knows, else the last one.
 std::string AvailableFace(std::initializer_list<const char*> faces);

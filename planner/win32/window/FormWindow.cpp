@@ -72,9 +72,13 @@ FormWindow* FormWindow::ForHandle(HWND hwnd) {
     return nullptr;
 }
 
-const std::vector<FormWindow*>& FormWindow::All() { return Windows(); }
+const std::vector<FormWindow*>& FormWindow::All() {
+    return Windows();
+}
 
-HFONT FormWindow::Font() const { return FormFont(); }
+HFONT FormWindow::Font() const {
+    return FormFont();
+}
 
 // A sizable window is designed by its outer size, the fixed ones by their
 // client area.
@@ -120,9 +124,8 @@ std::vector<const TControl*> FormWindow::CreateShownControls() {
             if (std::unique_ptr<ChildWindow> child = makeChild_(*this, *control)) made.push_back(std::move(child));
         }
         if (made.empty()) continue;
-        std::stable_sort(made.begin(), made.end(), [this](const auto& a, const auto& b) {
-            return BeforeInTabOrder(a.get(), b.get());
-        });
+        std::stable_sort(made.begin(), made.end(),
+                         [this](const auto& a, const auto& b) { return BeforeInTabOrder(a.get(), b.get()); });
         HWND parent = box ? WindowOf(*box)->Handle() : hwnd_;
         for (auto& child : made) {
             TControl& control = child->Control();

@@ -29,8 +29,8 @@ void CollectAccelerators(const std::vector<TMenuItem>& items, const std::vector<
         WORD key = 0;
         BYTE modifiers = 0;
         if (ParseShortCut(item.ShortCut, key, modifiers))
-            table.push_back({static_cast<BYTE>(FVIRTKEY | modifiers), key,
-                             static_cast<WORD>(MenuCommandId(menu, item.Name))});
+            table.push_back(
+                {static_cast<BYTE>(FVIRTKEY | modifiers), key, static_cast<WORD>(MenuCommandId(menu, item.Name))});
         CollectAccelerators(item.Items, menu, table);
     }
 }

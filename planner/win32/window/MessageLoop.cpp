@@ -6,7 +6,9 @@
 
 namespace {
 
-bool IsKey(const MSG& msg) { return msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST; }
+bool IsKey(const MSG& msg) {
+    return msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST;
+}
 
 // The main menu's shortcuts work from anywhere in their window, and the
 // keyboard moves between the controls as in a dialog. A key never reaches a

@@ -33,13 +33,18 @@ int Box(const std::string& text, const char* caption, UINT type) {
 
 }  // namespace
 
-void NativeDialogs::ShowMessage(const std::string& text) { Box(text, Application.Title.c_str(), MB_OK); }
+void NativeDialogs::ShowMessage(const std::string& text) {
+    Box(text, Application.Title.c_str(), MB_OK);
+}
 
 Answer NativeDialogs::Confirm(const std::string& question) {
     switch (Box(question, "Confirm", MB_ICONQUESTION | MB_YESNOCANCEL | MB_DEFBUTTON1)) {
-        case IDYES: return Answer::Yes;
-        case IDNO: return Answer::No;
-        default: return Answer::Cancel;
+        case IDYES:
+            return Answer::Yes;
+        case IDNO:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
     }
 }
 
@@ -47,7 +52,9 @@ void NativeDialogs::ShowError(const std::string& text) {
     Box(text, Application.Title.c_str(), MB_ICONERROR | MB_OK);
 }
 
-void NativeDialogs::Beep() { MessageBeep(0); }
+void NativeDialogs::Beep() {
+    MessageBeep(0);
+}
 
 // The shell library, and the ones it brings, load when a page is first
 // opened rather than with the program, whose start would wait for them.

@@ -12,26 +12,26 @@
 namespace gaugehost {
 
 struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+    using std::runtime_error::runtime_error;
 };
 
 struct Click {
-  int x;
-  int y;
-  std::string button;  // left, right or middle
-  panel::Word event;
+    int x;
+    int y;
+    std::string button;  // left, right or middle
+    panel::Word event;
 };
 
 struct Options {
-  std::string module_path;
-  std::string gauge_name;
-  std::vector<std::pair<panel::Word, SimValue>> variables;
-  std::vector<Click> clicks;
-  int frames = 1;
-  std::string picture_path;
-  int scale = 1;
-  std::uint32_t panel_colour = 0xFF00FF;
-  std::string install_parameters;
+    std::string module_path;
+    std::string gauge_name;
+    std::vector<std::pair<panel::Word, SimValue>> variables;
+    std::vector<Click> clicks;
+    int frames = 1;
+    std::string picture_path;
+    int scale = 1;
+    std::uint32_t panel_colour = 0xFF00FF;
+    std::string install_parameters;
 };
 
 extern const char kUsage[];

@@ -16,41 +16,41 @@
 namespace gaugehost {
 
 class ElementTree {
- public:
-  ElementTree(const GaugeModule& module, const Simulator& simulator) : module_(module), simulator_(simulator) {}
+public:
+    ElementTree(const GaugeModule& module, const Simulator& simulator) : module_(module), simulator_(simulator) {}
 
-  // Loads every element's pictures. A static image's first own word then holds
-  // the address of the host's image record, whose second and third words are
-  // the picture's width and height.
-  void install(panel::ElementHeader* root);
-  void refresh_variables(panel::ElementHeader* root);
-  void update(panel::ElementHeader* root);  // variables, then each icon's callback picks its image
-  void generate(panel::ElementHeader* root, Rgb panel_colour);
-  void kill(panel::ElementHeader* root);
+    // Loads every element's pictures. A static image's first own word then holds
+    // the address of the host's image record, whose second and third words are
+    // the picture's width and height.
+    void install(panel::ElementHeader* root);
+    void refresh_variables(panel::ElementHeader* root);
+    void update(panel::ElementHeader* root);  // variables, then each icon's callback picks its image
+    void generate(panel::ElementHeader* root, Rgb panel_colour);
+    void kill(panel::ElementHeader* root);
 
-  const Image& frame() const { return frame_; }
-  std::size_t shown_image(const panel::ElementHeader* element) const;
+    const Image& frame() const { return frame_; }
+    std::size_t shown_image(const panel::ElementHeader* element) const;
 
- private:
-  struct ImageRecord {
-    panel::Word tag;
-    panel::PixelSize size;
-  };
-  struct ElementState {
-    std::vector<Image> images;
-    std::size_t shown = 0;
-    ImageRecord record{};
-  };
-  using Visit = std::function<void(panel::ElementHeader&, int x, int y)>;
+private:
+    struct ImageRecord {
+        panel::Word tag;
+        panel::PixelSize size;
+    };
+    struct ElementState {
+        std::vector<Image> images;
+        std::size_t shown = 0;
+        ImageRecord record{};
+    };
+    using Visit = std::function<void(panel::ElementHeader&, int x, int y)>;
 
-  void walk(panel::ElementHeader* root, const Visit& visit) const;
-  ElementState& state(const panel::ElementHeader& element);
-  std::vector<Image> load_icon_images(const panel::IconElement& icon) const;
+    void walk(panel::ElementHeader* root, const Visit& visit) const;
+    ElementState& state(const panel::ElementHeader& element);
+    std::vector<Image> load_icon_images(const panel::IconElement& icon) const;
 
-  const GaugeModule& module_;
-  const Simulator& simulator_;
-  std::map<const panel::ElementHeader*, std::unique_ptr<ElementState>> states_;
-  Image frame_;
+    const GaugeModule& module_;
+    const Simulator& simulator_;
+    std::map<const panel::ElementHeader*, std::unique_ptr<ElementState>> states_;
+    Image frame_;
 };
 
 }  // namespace gaugehost

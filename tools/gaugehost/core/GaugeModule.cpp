@@ -10,90 +10,94 @@ namespace {
 constexpr std::size_t kMaxGauges = 1000;  // a gauge table with no end is a broken module
 
 std::string windows_message(DWORD code) {
-  char text[512] = {};
-  const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                                      text, sizeof text, nullptr);
-  std::string message(text, length);
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
-    message.pop_back();
-  return message.empty() ? "Windows error " + std::to_string(code) : message;
+    char text[512] = {};
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                                        text, sizeof text, nullptr);
+    std::string message(text, length);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
+        message.pop_back();
+    return message.empty() ? "Windows error " + std::to_string(code) : message;
 }
 
 BOOL CALLBACK collect_bitmap_id(HMODULE, LPCSTR, LPSTR name, LONG_PTR ids) {
-  if (IS_INTRESOURCE(name)) reinterpret_cast<std::vector<panel::Word>*>(ids)->push_back(LOWORD(name));
-  return TRUE;
+    if (IS_INTRESOURCE(name)) reinterpret_cast<std::vector<panel::Word>*>(ids)->push_back(LOWORD(name));
+    return TRUE;
 }
 
 }  // namespace
 
-std::string gauge_name(const panel::GaugeHeader& header) { return header.name ? header.name : "(unnamed)"; }
-
-GaugeModule::GaugeModule(const std::string& path) : path_(path) {
-  // Without a folder LoadLibrary would search the system's paths first.
-  const std::string load_path = path.find_first_of("\\/:") == std::string::npos ? ".\\" + path : path;
-  if (GetFileAttributesA(load_path.c_str()) == INVALID_FILE_ATTRIBUTES) throw HostError(path + ": no such file");
-  handle_ = LoadLibraryA(load_path.c_str());
-  if (!handle_) {
-    const DWORD code = GetLastError();
-    if (code == ERROR_BAD_EXE_FORMAT) throw HostError(path + ": not a gauge module: not a 32-bit Windows DLL");
-    throw HostError(path + ": cannot load: " + windows_message(code));
-  }
-  try {
-    linkage_ = reinterpret_cast<panel::ModuleLinkageHead*>(GetProcAddress(handle_, "Linkage"));
-    imports_ = reinterpret_cast<panel::ImportEntry*>(GetProcAddress(handle_, "ImportTable"));
-    if (!linkage_) throw HostError(path + ": not a gauge module: it exports no 'Linkage'");
-    if (!imports_) throw HostError(path + ": not a gauge module: it exports no 'ImportTable'");
-    for (panel::GaugeHeader* const* entry = linkage_->gauges; *entry; ++entry) {
-      if (gauges_.size() == kMaxGauges) throw HostError(path + ": the gauge table in 'Linkage' has no end");
-      gauges_.push_back(*entry);
-    }
-    if (gauges_.empty()) throw HostError(path + ": the gauge table in 'Linkage' is empty");
-    for (const panel::GaugeHeader* header : gauges_) {
-      if (header->version != panel::kGaugeHeaderVersion)
-        throw HostError(path + ": gauge '" + gauge_name(*header) + "' has header version " +
-                        std::to_string(header->version) + "; this host knows version " +
-                        std::to_string(panel::kGaugeHeaderVersion) + " only");
-    }
-  } catch (...) {
-    FreeLibrary(handle_);
-    throw;
-  }
+std::string gauge_name(const panel::GaugeHeader& header) {
+    return header.name ? header.name : "(unnamed)";
 }
 
-GaugeModule::~GaugeModule() { FreeLibrary(handle_); }
+GaugeModule::GaugeModule(const std::string& path) : path_(path) {
+    // Without a folder LoadLibrary would search the system's paths first.
+    const std::string load_path = path.find_first_of("\\/:") == std::string::npos ? ".\\" + path : path;
+    if (GetFileAttributesA(load_path.c_str()) == INVALID_FILE_ATTRIBUTES) throw HostError(path + ": no such file");
+    handle_ = LoadLibraryA(load_path.c_str());
+    if (!handle_) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_BAD_EXE_FORMAT) throw HostError(path + ": not a gauge module: not a 32-bit Windows DLL");
+        throw HostError(path + ": cannot load: " + windows_message(code));
+    }
+    try {
+        linkage_ = reinterpret_cast<panel::ModuleLinkageHead*>(GetProcAddress(handle_, "Linkage"));
+        imports_ = reinterpret_cast<panel::ImportEntry*>(GetProcAddress(handle_, "ImportTable"));
+        if (!linkage_) throw HostError(path + ": not a gauge module: it exports no 'Linkage'");
+        if (!imports_) throw HostError(path + ": not a gauge module: it exports no 'ImportTable'");
+        for (panel::GaugeHeader* const* entry = linkage_->gauges; *entry; ++entry) {
+            if (gauges_.size() == kMaxGauges) throw HostError(path + ": the gauge table in 'Linkage' has no end");
+            gauges_.push_back(*entry);
+        }
+        if (gauges_.empty()) throw HostError(path + ": the gauge table in 'Linkage' is empty");
+        for (const panel::GaugeHeader* header : gauges_) {
+            if (header->version != panel::kGaugeHeaderVersion)
+                throw HostError(path + ": gauge '" + gauge_name(*header) + "' has header version " +
+                                std::to_string(header->version) + "; this host knows version " +
+                                std::to_string(panel::kGaugeHeaderVersion) + " only");
+        }
+    } catch (...) {
+        FreeLibrary(handle_);
+        throw;
+    }
+}
+
+GaugeModule::~GaugeModule() {
+    FreeLibrary(handle_);
+}
 
 panel::GaugeHeader& GaugeModule::gauge(const std::string& name) const {
-  if (name.empty()) return *gauges_.front();
-  for (panel::GaugeHeader* header : gauges_)
-    if (header->name && name == header->name) return *header;
-  std::string known;
-  for (const panel::GaugeHeader* header : gauges_) known += (known.empty() ? "" : ", ") + gauge_name(*header);
-  throw HostError(path_ + ": no gauge named '" + name + "' (it holds " + known + ")");
+    if (name.empty()) return *gauges_.front();
+    for (panel::GaugeHeader* header : gauges_)
+        if (header->name && name == header->name) return *header;
+    std::string known;
+    for (const panel::GaugeHeader* header : gauges_) known += (known.empty() ? "" : ", ") + gauge_name(*header);
+    throw HostError(path_ + ": no gauge named '" + name + "' (it holds " + known + ")");
 }
 
 void GaugeModule::bind_panel_services(const void* table) {
-  for (panel::ImportEntry* entry = imports_; entry->id != 0; ++entry)
-    if (entry->id == panel::kPanelServicesId) entry->table = table;
+    for (panel::ImportEntry* entry = imports_; entry->id != 0; ++entry)
+        if (entry->id == panel::kPanelServicesId) entry->table = table;
 }
 
 Image GaugeModule::load_bitmap(panel::Word id) const {
-  HRSRC found = FindResourceA(handle_, MAKEINTRESOURCEA(id), RT_BITMAP);
-  HGLOBAL loaded = found ? LoadResource(handle_, found) : nullptr;
-  const void* data = loaded ? LockResource(loaded) : nullptr;
-  if (!data) throw HostError(path_ + ": no bitmap resource " + std::to_string(id));
-  try {
-    return decode_dib(static_cast<const std::uint8_t*>(data), SizeofResource(handle_, found));
-  } catch (const HostError& error) {
-    throw HostError(path_ + ": bitmap resource " + std::to_string(id) + ": " + error.what());
-  }
+    HRSRC found = FindResourceA(handle_, MAKEINTRESOURCEA(id), RT_BITMAP);
+    HGLOBAL loaded = found ? LoadResource(handle_, found) : nullptr;
+    const void* data = loaded ? LockResource(loaded) : nullptr;
+    if (!data) throw HostError(path_ + ": no bitmap resource " + std::to_string(id));
+    try {
+        return decode_dib(static_cast<const std::uint8_t*>(data), SizeofResource(handle_, found));
+    } catch (const HostError& error) {
+        throw HostError(path_ + ": bitmap resource " + std::to_string(id) + ": " + error.what());
+    }
 }
 
 std::vector<panel::Word> GaugeModule::bitmap_ids() const {
-  std::vector<panel::Word> ids;
-  EnumResourceNamesA(handle_, RT_BITMAP, collect_bitmap_id, reinterpret_cast<LONG_PTR>(&ids));
-  std::sort(ids.begin(), ids.end());
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  return ids;
+    std::vector<panel::Word> ids;
+    EnumResourceNamesA(handle_, RT_BITMAP, collect_bitmap_id, reinterpret_cast<LONG_PTR>(&ids));
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
 }
 
 }  // namespace gaugehost

@@ -7,7 +7,7 @@
 namespace gaugehost {
 
 struct HostError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+    using std::runtime_error::runtime_error;
 };
 
 }  // namespace gaugehost

@@ -16,84 +16,84 @@ using little_endian::Read32;
 }  // namespace
 
 Image decode_dib(const std::uint8_t* data, std::size_t size) {
-  if (size < 40 || Read32(data) < 40) throw HostError("bitmap has no information header");
-  const std::uint32_t header_size = Read32(data);
-  const auto width = static_cast<std::int32_t>(Read32(data + 4));
-  const auto stored_height = static_cast<std::int32_t>(Read32(data + 8));
-  const unsigned bits = Read16(data + 14);
-  const std::uint32_t compression = Read32(data + 16);
-  const std::uint32_t colours_used = Read32(data + 32);
-  if (compression != 0 || (bits != 8 && bits != 24))
-    throw HostError("bitmap of " + std::to_string(bits) + " bits per pixel, compression " +
-                    std::to_string(compression) + ": only uncompressed 8- and 24-bit pictures are supported");
-  if (width <= 0 || stored_height == 0 || width > 4096 || stored_height > 4096 || stored_height < -4096)
-    throw HostError("bitmap of " + std::to_string(width) + " x " + std::to_string(stored_height) + " pixels");
+    if (size < 40 || Read32(data) < 40) throw HostError("bitmap has no information header");
+    const std::uint32_t header_size = Read32(data);
+    const auto width = static_cast<std::int32_t>(Read32(data + 4));
+    const auto stored_height = static_cast<std::int32_t>(Read32(data + 8));
+    const unsigned bits = Read16(data + 14);
+    const std::uint32_t compression = Read32(data + 16);
+    const std::uint32_t colours_used = Read32(data + 32);
+    if (compression != 0 || (bits != 8 && bits != 24))
+        throw HostError("bitmap of " + std::to_string(bits) + " bits per pixel, compression " +
+                        std::to_string(compression) + ": only uncompressed 8- and 24-bit pictures are supported");
+    if (width <= 0 || stored_height == 0 || width > 4096 || stored_height > 4096 || stored_height < -4096)
+        throw HostError("bitmap of " + std::to_string(width) + " x " + std::to_string(stored_height) + " pixels");
 
-  const bool bottom_up = stored_height > 0;
-  const int height = bottom_up ? stored_height : -stored_height;
-  const std::size_t table_entries = bits == 8 ? (colours_used ? colours_used : 256) : 0;
-  const std::size_t stride = (static_cast<std::size_t>(width) * bits / 8 + 3) & ~std::size_t(3);
-  const std::size_t pixel_offset = header_size + 4 * table_entries;
-  if (table_entries > 256 || pixel_offset + stride * height > size) throw HostError("bitmap data is cut short");
+    const bool bottom_up = stored_height > 0;
+    const int height = bottom_up ? stored_height : -stored_height;
+    const std::size_t table_entries = bits == 8 ? (colours_used ? colours_used : 256) : 0;
+    const std::size_t stride = (static_cast<std::size_t>(width) * bits / 8 + 3) & ~std::size_t(3);
+    const std::size_t pixel_offset = header_size + 4 * table_entries;
+    if (table_entries > 256 || pixel_offset + stride * height > size) throw HostError("bitmap data is cut short");
 
-  Image image(width, height, kBlack);
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* row = data + pixel_offset + stride * (bottom_up ? height - 1 - y : y);
-    for (int x = 0; x < width; ++x) {
-      if (bits == 8 && row[x] >= table_entries) throw HostError("bitmap pixel outside its colour table");
-      const std::uint8_t* bgr = bits == 8 ? data + header_size + 4 * std::size_t(row[x]) : row + 3 * x;
-      image.set(x, y, Rgb(bgr[2]) << 16 | Rgb(bgr[1]) << 8 | bgr[0]);
+    Image image(width, height, kBlack);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = data + pixel_offset + stride * (bottom_up ? height - 1 - y : y);
+        for (int x = 0; x < width; ++x) {
+            if (bits == 8 && row[x] >= table_entries) throw HostError("bitmap pixel outside its colour table");
+            const std::uint8_t* bgr = bits == 8 ? data + header_size + 4 * std::size_t(row[x]) : row + 3 * x;
+            image.set(x, y, Rgb(bgr[2]) << 16 | Rgb(bgr[1]) << 8 | bgr[0]);
+        }
     }
-  }
-  return image;
+    return image;
 }
 
 void draw_image(Image& target, const Image& source, int x, int y, bool black_is_transparent) {
-  for (int sy = 0; sy < source.height; ++sy) {
-    const int ty = y + sy;
-    if (ty < 0 || ty >= target.height) continue;
-    for (int sx = 0; sx < source.width; ++sx) {
-      const int tx = x + sx;
-      const Rgb colour = source.at(sx, sy);
-      if (tx < 0 || tx >= target.width || (black_is_transparent && colour == kBlack)) continue;
-      target.set(tx, ty, colour);
+    for (int sy = 0; sy < source.height; ++sy) {
+        const int ty = y + sy;
+        if (ty < 0 || ty >= target.height) continue;
+        for (int sx = 0; sx < source.width; ++sx) {
+            const int tx = x + sx;
+            const Rgb colour = source.at(sx, sy);
+            if (tx < 0 || tx >= target.width || (black_is_transparent && colour == kBlack)) continue;
+            target.set(tx, ty, colour);
+        }
     }
-  }
 }
 
 void write_bmp(const std::string& path, const Image& image, int scale) {
-  const unsigned width = image.width * scale, height = image.height * scale;
-  const unsigned stride = (width * 3 + 3) & ~3u;
-  std::vector<std::uint8_t> out;
-  out.push_back('B');
-  out.push_back('M');
-  Put32(out, 54 + stride * height);
-  Put32(out, 0);
-  Put32(out, 54);
-  Put32(out, 40);
-  Put32(out, width);
-  Put32(out, height);
-  Put16(out, 1);
-  Put16(out, 24);
-  Put32(out, 0);
-  Put32(out, stride * height);
-  Put32(out, 2835);  // 72 dots per inch
-  Put32(out, 2835);
-  Put32(out, 0);
-  Put32(out, 0);
-  for (int y = static_cast<int>(height) - 1; y >= 0; --y) {
-    const std::size_t row_start = out.size();
-    for (unsigned x = 0; x < width; ++x) {
-      const Rgb colour = image.at(x / scale, y / scale);
-      out.push_back(colour & 0xFF);
-      out.push_back((colour >> 8) & 0xFF);
-      out.push_back((colour >> 16) & 0xFF);
+    const unsigned width = image.width * scale, height = image.height * scale;
+    const unsigned stride = (width * 3 + 3) & ~3u;
+    std::vector<std::uint8_t> out;
+    out.push_back('B');
+    out.push_back('M');
+    Put32(out, 54 + stride * height);
+    Put32(out, 0);
+    Put32(out, 54);
+    Put32(out, 40);
+    Put32(out, width);
+    Put32(out, height);
+    Put16(out, 1);
+    Put16(out, 24);
+    Put32(out, 0);
+    Put32(out, stride * height);
+    Put32(out, 2835);  // 72 dots per inch
+    Put32(out, 2835);
+    Put32(out, 0);
+    Put32(out, 0);
+    for (int y = static_cast<int>(height) - 1; y >= 0; --y) {
+        const std::size_t row_start = out.size();
+        for (unsigned x = 0; x < width; ++x) {
+            const Rgb colour = image.at(x / scale, y / scale);
+            out.push_back(colour & 0xFF);
+            out.push_back((colour >> 8) & 0xFF);
+            out.push_back((colour >> 16) & 0xFF);
+        }
+        out.resize(row_start + stride, 0);
     }
-    out.resize(row_start + stride, 0);
-  }
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-  if (!file) throw HostError("cannot write " + path);
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    if (!file) throw HostError("cannot write " + path);
 }
 
 }  // namespace gaugehost

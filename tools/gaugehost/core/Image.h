@@ -12,14 +12,14 @@ using Rgb = std::uint32_t;
 constexpr Rgb kBlack = 0x000000;
 
 struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<Rgb> pixels;
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels;
 
-  Image() = default;
-  Image(int w, int h, Rgb fill) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, fill) {}
-  Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-  void set(int x, int y, Rgb colour) { pixels[static_cast<std::size_t>(y) * width + x] = colour; }
+    Image() = default;
+    Image(int w, int h, Rgb fill) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, fill) {}
+    Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    void set(int x, int y, Rgb colour) { pixels[static_cast<std::size_t>(y) * width + x] = colour; }
 };
 
 // A packed device-independent bitmap, as a bitmap resource holds it

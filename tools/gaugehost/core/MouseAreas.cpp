@@ -10,77 +10,78 @@ namespace {
 constexpr int kMaxRecords = 10000;  // a list without its end record
 
 struct Box {
-  int x, y, width, height;
+    int x, y, width, height;
 };
 
 }  // namespace
 
 void MouseAreas::install(const MouseRect* list, const PixelSize* gauge_size) {
-  std::vector<MouseArea> areas;
-  const Box gauge = gauge_size ? Box{0, 0, gauge_size->width, gauge_size->height} : Box{0, 0, 0, 0};
-  std::vector<Box> open_parents;
-  for (int index = 0;; ++index) {
-    if (index == kMaxRecords) throw HostError("mouse rectangle list has no end record");
-    const MouseRect& rect = list[index];
-    const Box& enclosing = open_parents.empty() ? gauge : open_parents.back();
-    const Box box = {enclosing.x + rect.x, enclosing.y + rect.y, rect.width, rect.height};
-    const int depth = static_cast<int>(open_parents.size());
-    switch (rect.kind) {
-      case kRectParent: {
-        const bool all_zero = rect.x == 0 && rect.y == 0 && rect.width == 0 && rect.height == 0;
-        open_parents.push_back(all_zero ? enclosing : box);
-        areas.push_back({&rect, open_parents.back().x, open_parents.back().y, open_parents.back().width,
-                         open_parents.back().height, depth});
-        break;
-      }
-      case kRectChild:
-        if (open_parents.empty())
-          throw HostError("mouse rectangle " + std::to_string(index + 1) + " is a child outside any parent");
-        areas.push_back({&rect, box.x, box.y, box.width, box.height, depth});
-        break;
-      case kRectCloseParent:
-        if (open_parents.empty())
-          throw HostError("mouse rectangle " + std::to_string(index + 1) + " closes a parent that is not open");
-        open_parents.pop_back();
-        break;
-      case kRectEnd:
-        if (!open_parents.empty())
-          throw HostError("mouse rectangle list ends with " + std::to_string(open_parents.size()) +
-                          " parent(s) still open");
-        areas_ = std::move(areas);
-        return;
-      default:
-        throw HostError("mouse rectangle " + std::to_string(index + 1) + " is of unknown kind " +
-                        std::to_string(rect.kind));
+    std::vector<MouseArea> areas;
+    const Box gauge = gauge_size ? Box{0, 0, gauge_size->width, gauge_size->height} : Box{0, 0, 0, 0};
+    std::vector<Box> open_parents;
+    for (int index = 0;; ++index) {
+        if (index == kMaxRecords) throw HostError("mouse rectangle list has no end record");
+        const MouseRect& rect = list[index];
+        const Box& enclosing = open_parents.empty() ? gauge : open_parents.back();
+        const Box box = {enclosing.x + rect.x, enclosing.y + rect.y, rect.width, rect.height};
+        const int depth = static_cast<int>(open_parents.size());
+        switch (rect.kind) {
+            case kRectParent: {
+                const bool all_zero = rect.x == 0 && rect.y == 0 && rect.width == 0 && rect.height == 0;
+                open_parents.push_back(all_zero ? enclosing : box);
+                areas.push_back({&rect, open_parents.back().x, open_parents.back().y, open_parents.back().width,
+                                 open_parents.back().height, depth});
+                break;
+            }
+            case kRectChild:
+                if (open_parents.empty())
+                    throw HostError("mouse rectangle " + std::to_string(index + 1) + " is a child outside any parent");
+                areas.push_back({&rect, box.x, box.y, box.width, box.height, depth});
+                break;
+            case kRectCloseParent:
+                if (open_parents.empty())
+                    throw HostError("mouse rectangle " + std::to_string(index + 1) +
+                                    " closes a parent that is not open");
+                open_parents.pop_back();
+                break;
+            case kRectEnd:
+                if (!open_parents.empty())
+                    throw HostError("mouse rectangle list ends with " + std::to_string(open_parents.size()) +
+                                    " parent(s) still open");
+                areas_ = std::move(areas);
+                return;
+            default:
+                throw HostError("mouse rectangle " + std::to_string(index + 1) + " is of unknown kind " +
+                                std::to_string(rect.kind));
+        }
     }
-  }
 }
 
 template <typename Wanted>
 const MouseArea* MouseAreas::deepest_at(int x, int y, Wanted wanted) const {
-  const MouseArea* best = nullptr;
-  for (const MouseArea& area : areas_)
-    if (area.contains(x, y) && wanted(*area.rect) && (!best || area.depth > best->depth)) best = &area;
-  return best;
+    const MouseArea* best = nullptr;
+    for (const MouseArea& area : areas_)
+        if (area.contains(x, y) && wanted(*area.rect) && (!best || area.depth > best->depth)) best = &area;
+    return best;
 }
 
 std::optional<MouseHit> MouseAreas::handler(int x, int y, Word event) const {
-  if (!registered_) return std::nullopt;
-  const MouseArea* area = deepest_at(x, y, [&](const MouseRect& rect) { return (rect.event_mask & event) != 0; });
-  if (!area) return std::nullopt;
-  return MouseHit{area->rect, {x - area->x, y - area->y}};
+    if (!registered_) return std::nullopt;
+    const MouseArea* area = deepest_at(x, y, [&](const MouseRect& rect) { return (rect.event_mask & event) != 0; });
+    if (!area) return std::nullopt;
+    return MouseHit{area->rect, {x - area->x, y - area->y}};
 }
 
 std::int32_t MouseAreas::cursor(int x, int y) const {
-  if (!registered_) return kCursorNone;
-  const MouseArea* area = deepest_at(x, y, [](const MouseRect& rect) { return rect.cursor != kCursorNone; });
-  return area ? area->rect->cursor : kCursorNone;
+    if (!registered_) return kCursorNone;
+    const MouseArea* area = deepest_at(x, y, [](const MouseRect& rect) { return rect.cursor != kCursorNone; });
+    return area ? area->rect->cursor : kCursorNone;
 }
 
 Word MouseAreas::help_id(int x, int y) const {
-  if (!registered_) return 0;
-  const MouseArea* area = deepest_at(x, y, [](const MouseRect& rect) { return rect.help_id != 0; });
-  return area ? area->rect->help_id : 0;
+    if (!registered_) return 0;
+    const MouseArea* area = deepest_at(x, y, [](const MouseRect& rect) { return rect.help_id != 0; });
+    return area ? area->rect->help_id : 0;
 }
 
 }  // namespace gaugehost

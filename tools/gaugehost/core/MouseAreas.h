@@ -10,41 +10,41 @@
 namespace gaugehost {
 
 struct MouseArea {
-  const panel::MouseRect* rect;
-  int x, y, width, height;  // on the gauge
-  int depth;                // 0 for the outermost parents; children lie one deeper than their parent
+    const panel::MouseRect* rect;
+    int x, y, width, height;  // on the gauge
+    int depth;                // 0 for the outermost parents; children lie one deeper than their parent
 
-  bool contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+    bool contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
 };
 
 struct MouseHit {
-  const panel::MouseRect* rect;
-  panel::PixelPoint inside;  // the point relative to the rectangle's origin
+    const panel::MouseRect* rect;
+    panel::PixelPoint inside;  // the point relative to the rectangle's origin
 };
 
 class MouseAreas {
- public:
-  // Lays the list out. A parent whose box is all zero takes its enclosing
-  // box; the outermost enclosing box is the gauge, of the given size (the
-  // size pointer of mouse-list install; null for none). Throws HostError for
-  // an unbalanced or unending list.
-  void install(const panel::MouseRect* list, const panel::PixelSize* gauge_size);
-  void set_registered(bool registered) { registered_ = registered; }
-  bool registered() const { return registered_; }
-  const std::vector<MouseArea>& areas() const { return areas_; }
+public:
+    // Lays the list out. A parent whose box is all zero takes its enclosing
+    // box; the outermost enclosing box is the gauge, of the given size (the
+    // size pointer of mouse-list install; null for none). Throws HostError for
+    // an unbalanced or unending list.
+    void install(const panel::MouseRect* list, const panel::PixelSize* gauge_size);
+    void set_registered(bool registered) { registered_ = registered; }
+    bool registered() const { return registered_; }
+    const std::vector<MouseArea>& areas() const { return areas_; }
 
-  // The deepest registered rectangle at the point whose mask names the event.
-  std::optional<MouseHit> handler(int x, int y, panel::Word event) const;
-  // The cursor and help text of the deepest rectangles at the point that set them.
-  std::int32_t cursor(int x, int y) const;
-  panel::Word help_id(int x, int y) const;
+    // The deepest registered rectangle at the point whose mask names the event.
+    std::optional<MouseHit> handler(int x, int y, panel::Word event) const;
+    // The cursor and help text of the deepest rectangles at the point that set them.
+    std::int32_t cursor(int x, int y) const;
+    panel::Word help_id(int x, int y) const;
 
- private:
-  template <typename Wanted>
-  const MouseArea* deepest_at(int x, int y, Wanted wanted) const;
+private:
+    template <typename Wanted>
+    const MouseArea* deepest_at(int x, int y, Wanted wanted) const;
 
-  std::vector<MouseArea> areas_;
-  bool registered_ = false;
+    std::vector<MouseArea> areas_;
+    bool registered_ = false;
 };
 
 }  // namespace gaugehost

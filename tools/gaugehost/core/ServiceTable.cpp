@@ -8,24 +8,26 @@ namespace gaugehost {
 namespace {
 
 [[noreturn]] void unprovided_service(std::size_t offset) {
-  std::fprintf(stderr, "gaugehost: error: the gauge called panel service 0x%02X, which this host does not provide\n",
-               static_cast<unsigned>(offset));
-  std::fflush(stderr);
-  std::_Exit(3);
+    std::fprintf(stderr, "gaugehost: error: the gauge called panel service 0x%02X, which this host does not provide\n",
+                 static_cast<unsigned>(offset));
+    std::fflush(stderr);
+    std::_Exit(3);
 }
 
 template <std::size_t Index>
 void PANEL_CALL trap() {
-  unprovided_service(Index * 4);
+    unprovided_service(Index * 4);
 }
 
 template <std::size_t... Index>
 ServiceTable traps(std::index_sequence<Index...>) {
-  return ServiceTable{{reinterpret_cast<const void*>(&trap<Index>)...}};
+    return ServiceTable{{reinterpret_cast<const void*>(&trap<Index>)...}};
 }
 
 }  // namespace
 
-ServiceTable trapping_service_table() { return traps(std::make_index_sequence<kServiceTableEntries>()); }
+ServiceTable trapping_service_table() {
+    return traps(std::make_index_sequence<kServiceTableEntries>());
+}
 
 }  // namespace gaugehost

@@ -12,12 +12,12 @@ namespace gaugehost {
 constexpr std::size_t kServiceTableEntries = 64;
 
 struct ServiceTable {
-  const void* entries[kServiceTableEntries];
+    const void* entries[kServiceTableEntries];
 
-  template <typename Routine>
-  void set(std::size_t offset, Routine routine) {
-    entries[offset / 4] = reinterpret_cast<const void*>(routine);
-  }
+    template <typename Routine>
+    void set(std::size_t offset, Routine routine) {
+        entries[offset / 4] = reinterpret_cast<const void*>(routine);
+    }
 };
 
 // Every entry is a trap.

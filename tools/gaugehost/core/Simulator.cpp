@@ -6,42 +6,42 @@
 namespace gaugehost {
 
 SimValue SimValue::integer(std::int32_t value) {
-  SimValue v;
-  v.words = {static_cast<panel::Word>(value), 0};
-  return v;
+    SimValue v;
+    v.words = {static_cast<panel::Word>(value), 0};
+    return v;
 }
 
 SimValue SimValue::number(double value) {
-  SimValue v;
-  std::memcpy(v.words.data(), &value, sizeof value);
-  v.is_integer = false;
-  return v;
+    SimValue v;
+    std::memcpy(v.words.data(), &value, sizeof value);
+    v.is_integer = false;
+    return v;
 }
 
 std::string SimValue::describe() const {
-  std::ostringstream out;
-  if (is_integer) {
-    out << static_cast<std::int32_t>(words[0]) << " (integer)";
-  } else {
-    double value;
-    std::memcpy(&value, words.data(), sizeof value);
-    out.precision(17);
-    out << value;
-    const std::string text = out.str();
-    if (text.find_first_of(".eEn") == std::string::npos) out << ".0";  // 1.0, not 1, for a double
-    out << " (double)";
-  }
-  return out.str();
+    std::ostringstream out;
+    if (is_integer) {
+        out << static_cast<std::int32_t>(words[0]) << " (integer)";
+    } else {
+        double value;
+        std::memcpy(&value, words.data(), sizeof value);
+        out.precision(17);
+        out << value;
+        const std::string text = out.str();
+        if (text.find_first_of(".eEn") == std::string::npos) out << ".0";  // 1.0, not 1, for a double
+        out << " (double)";
+    }
+    return out.str();
 }
 
 SimValue Simulator::get(panel::Word variable) const {
-  const auto found = variables_.find(variable);
-  return found == variables_.end() ? SimValue{} : found->second;
+    const auto found = variables_.find(variable);
+    return found == variables_.end() ? SimValue{} : found->second;
 }
 
 panel::Word Simulator::send_key_event(panel::Word id, panel::Word value) {
-  key_events_.push_back({id, value});
-  return 1;
+    key_events_.push_back({id, value});
+    return 1;
 }
 
 }  // namespace gaugehost

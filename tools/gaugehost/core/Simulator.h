@@ -14,32 +14,32 @@ namespace gaugehost {
 // A variable's value as a gauge's variable record holds it: two words, read
 // by gauges as a 32-bit integer (the first word) or as a 64-bit float.
 struct SimValue {
-  std::array<panel::Word, 2> words{};
-  bool is_integer = true;  // as given by the user; gauges see the words only
+    std::array<panel::Word, 2> words{};
+    bool is_integer = true;  // as given by the user; gauges see the words only
 
-  static SimValue integer(std::int32_t value);
-  static SimValue number(double value);
-  std::string describe() const;  // "1 (integer)" or "1.5 (double)"
+    static SimValue integer(std::int32_t value);
+    static SimValue number(double value);
+    std::string describe() const;  // "1 (integer)" or "1.5 (double)"
 };
 
 struct KeyEvent {
-  panel::Word id;
-  panel::Word value;
-  bool operator==(const KeyEvent& other) const { return id == other.id && value == other.value; }
+    panel::Word id;
+    panel::Word value;
+    bool operator==(const KeyEvent& other) const { return id == other.id && value == other.value; }
 };
 
 class Simulator {
- public:
-  void set(panel::Word variable, SimValue value) { variables_[variable] = value; }
-  SimValue get(panel::Word variable) const;  // unset variables are 0
-  const std::map<panel::Word, SimValue>& variables() const { return variables_; }
+public:
+    void set(panel::Word variable, SimValue value) { variables_[variable] = value; }
+    SimValue get(panel::Word variable) const;  // unset variables are 0
+    const std::map<panel::Word, SimValue>& variables() const { return variables_; }
 
-  panel::Word send_key_event(panel::Word id, panel::Word value);  // recorded; returns 1
-  const std::vector<KeyEvent>& key_events() const { return key_events_; }
+    panel::Word send_key_event(panel::Word id, panel::Word value);  // recorded; returns 1
+    const std::vector<KeyEvent>& key_events() const { return key_events_; }
 
- private:
-  std::map<panel::Word, SimValue> variables_;
-  std::vector<KeyEvent> key_events_;
+private:
+    std::map<panel::Word, SimValue> variables_;
+    std::vector<KeyEvent> key_events_;
 };
 
 }  // namespace gaugehost

@@ -15,113 +15,121 @@ namespace {
 using gaugehost_test::beside_test_program;
 
 struct HostRun {
-  int status;
-  std::string out, err;
+    int status;
+    std::string out, err;
 };
 
 HostRun run(const std::vector<std::string>& arguments) {
-  std::ostringstream out, err;
-  const int status = run_gaugehost(arguments, out, err);
-  return {status, out.str(), err.str()};
+    std::ostringstream out, err;
+    const int status = run_gaugehost(arguments, out, err);
+    return {status, out.str(), err.str()};
 }
 
 std::array<panel::Word, 2> words_of(double value) {
-  std::array<panel::Word, 2> words;
-  std::memcpy(words.data(), &value, sizeof value);
-  return words;
+    std::array<panel::Word, 2> words;
+    std::memcpy(words.data(), &value, sizeof value);
+    return words;
 }
 
 TEST(CommandLine, WholeNumbersAreIntegersAndOtherNumbersDoubles) {
-  struct Case {
-    const char* text;
-    std::array<panel::Word, 2> words;
-    bool integer;
-  };
-  const Case cases[] = {
-      {"1", {1, 0}, true},          {"0", {0, 0}, true},
-      {"-1", {0xFFFFFFFF, 0}, true}, {"0x10", {16, 0}, true},
-      {"4294967295", {0xFFFFFFFF, 0}, true}, {"010", {10, 0}, true},
-      {"1.0", words_of(1.0), false}, {"-0.0", words_of(-0.0), false},
-      {"2e3", words_of(2000.0), false},
-  };
-  for (const Case& c : cases) {
-    const SimValue value = parse_value(c.text);
-    EXPECT_EQ(value.words, c.words) << c.text;
-    EXPECT_EQ(value.is_integer, c.integer) << c.text;
-  }
-  for (const char* bad : {"", "one", "1.5x", "4294967296", "-2147483649", " 1"})
-    EXPECT_THROW(parse_value(bad), UsageError) << bad;
+    struct Case {
+        const char* text;
+        std::array<panel::Word, 2> words;
+        bool integer;
+    };
+    const Case cases[] = {
+        {"1", {1, 0}, true},
+        {"0", {0, 0}, true},
+        {"-1", {0xFFFFFFFF, 0}, true},
+        {"0x10", {16, 0}, true},
+        {"4294967295", {0xFFFFFFFF, 0}, true},
+        {"010", {10, 0}, true},
+        {"1.0", words_of(1.0), false},
+        {"-0.0", words_of(-0.0), false},
+        {"2e3", words_of(2000.0), false},
+    };
+    for (const Case& c : cases) {
+        const SimValue value = parse_value(c.text);
+        EXPECT_EQ(value.words, c.words) << c.text;
+        EXPECT_EQ(value.is_integer, c.integer) << c.text;
+    }
+    for (const char* bad : {"", "one", "1.5x", "4294967296", "-2147483649", " 1"})
+        EXPECT_THROW(parse_value(bad), UsageError) << bad;
 }
 
 TEST(CommandLine, BadCommandLinesGetTheUsage) {
-  const std::vector<std::vector<std::string>> cases = {
-      {},
-      {"a.gau", "b.gau"},
-      {"a.gau", "--var", "307"},
-      {"a.gau", "--var", "x=1"},
-      {"a.gau", "--click", "10"},
-      {"a.gau", "--click", "10,5,side"},
-      {"a.gau", "--frames", "0"},
-      {"a.gau", "--panel", "red"},
-      {"a.gau", "--out"},
-      {"a.gau", "--colour", "ff0000"},
-  };
-  for (const auto& arguments : cases) {
-    const HostRun result = run(arguments);
-    EXPECT_EQ(result.status, 2) << ::testing::PrintToString(arguments);
-    EXPECT_NE(result.err.find("usage: gaugehost MODULE"), std::string::npos);
-    EXPECT_EQ(result.out, "");
-  }
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"a.gau", "b.gau"},
+        {"a.gau", "--var", "307"},
+        {"a.gau", "--var", "x=1"},
+        {"a.gau", "--click", "10"},
+        {"a.gau", "--click", "10,5,side"},
+        {"a.gau", "--frames", "0"},
+        {"a.gau", "--panel", "red"},
+        {"a.gau", "--out"},
+        {"a.gau", "--colour", "ff0000"},
+    };
+    for (const auto& arguments : cases) {
+        const HostRun result = run(arguments);
+        EXPECT_EQ(result.status, 2) << ::testing::PrintToString(arguments);
+        EXPECT_NE(result.err.find("usage: gaugehost MODULE"), std::string::npos);
+        EXPECT_EQ(result.out, "");
+    }
 }
 
 TEST(CommandLine, ModulesThatCannotRunAreNamedWithTheReason) {
-  const std::string text_file = gaugehost_test::temporary_file("gaugehost-text.gau", "not a module\n");
-  struct Case {
-    std::vector<std::string> arguments;
-    std::string message;
-  };
-  const Case cases[] = {
-      {{beside_test_program("missing.gau")}, "missing.gau: no such file"},
-      {{text_file}, "gaugehost-text.gau: not a gauge module: not a 32-bit Windows DLL"},
-      {{beside_test_program("gaugehost_fixture_no_linkage.dll")}, "not a gauge module: it exports no 'Linkage'"},
-      {{beside_test_program("gaugehost_fixture_no_import_table.gau")},
-       "not a gauge module: it exports no 'ImportTable'"},
-      {{beside_test_program("gaugehost_fixture_old_header.gau")},
-       "gauge 'fixture' has header version 500; this host knows version 610 only"},
-      {{beside_test_program("vandrel.gau"), "--gauge", "other"}, "no gauge named 'other' (it holds vandrel)"},
-  };
-  for (const Case& c : cases) {
-    const HostRun result = run(c.arguments);
-    EXPECT_EQ(result.status, 1) << c.message;
-    EXPECT_EQ(result.err.rfind("gaugehost: error: ", 0), 0u) << result.err;
-    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
-  }
+    const std::string text_file = gaugehost_test::temporary_file("gaugehost-text.gau", "not a module\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{beside_test_program("missing.gau")}, "missing.gau: no such file"},
+        {{text_file}, "gaugehost-text.gau: not a gauge module: not a 32-bit Windows DLL"},
+        {{beside_test_program("gaugehost_fixture_no_linkage.dll")}, "not a gauge module: it exports no 'Linkage'"},
+        {{beside_test_program("gaugehost_fixture_no_import_table.gau")},
+         "not a gauge module: it exports no 'ImportTable'"},
+        {{beside_test_program("gaugehost_fixture_old_header.gau")},
+         "gauge 'fixture' has header version 500; this host knows version 610 only"},
+        {{beside_test_program("vandrel.gau"), "--gauge", "other"}, "no gauge named 'other' (it holds vandrel)"},
+    };
+    for (const Case& c : cases) {
+        const HostRun result = run(c.arguments);
+        EXPECT_EQ(result.status, 1) << c.message;
+        EXPECT_EQ(result.err.rfind("gaugehost: error: ", 0), 0u) << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
 }
 
 TEST(CommandLine, RendersAndClicksTheGauge) {
-  const std::string module = beside_test_program("vandrel.gau");
-  const std::string picture = gaugehost_test::temporary_file("gaugehost-picture.bmp", "");
-  const HostRun result = run({module, "--var", "307=1", "--var", "12=-0.0", "--out", picture, "--scale", "2", "--click", "60,15", "--click",
-                          "39,10", "--click", "10,10,right", "--click", "10,10"});
-  EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.err, "");
-  EXPECT_EQ(result.out,
-            "variable 307 = 1 (integer)\n"
-            "variable 12 = -0.0 (double)\n"
-            "gauge vandrel from " + module + ", header version 610\n"
-            "frames: 1, picture 79 x 24\n"
-            "picture written to " + picture + "\n"
-            "click 60,15 left (cursor hand, help 43815): key event 65955 value 0\n"
-            "click 39,10 left (cursor none, help 0): nothing sent\n"
-            "click 10,10 right (cursor hand, help 44033): nothing sent\n"
-            "click 10,10 left (cursor hand, help 44033): key event 66224 value 0\n");
+    const std::string module = beside_test_program("vandrel.gau");
+    const std::string picture = gaugehost_test::temporary_file("gaugehost-picture.bmp", "");
+    const HostRun result = run({module, "--var", "307=1", "--var", "12=-0.0", "--out", picture, "--scale", "2",
+                                "--click", "60,15", "--click", "39,10", "--click", "10,10,right", "--click", "10,10"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out,
+              "variable 307 = 1 (integer)\n"
+              "variable 12 = -0.0 (double)\n"
+              "gauge vandrel from " +
+                  module +
+                  ", header version 610\n"
+                  "frames: 1, picture 79 x 24\n"
+                  "picture written to " +
+                  picture +
+                  "\n"
+                  "click 60,15 left (cursor hand, help 43815): key event 65955 value 0\n"
+                  "click 39,10 left (cursor none, help 0): nothing sent\n"
+                  "click 10,10 right (cursor hand, help 44033): nothing sent\n"
+                  "click 10,10 left (cursor hand, help 44033): key event 66224 value 0\n");
 
-  // 158 x 48 pixels of 3 bytes, rows padded to 476 bytes; bottom row first.
-  std::ifstream file(picture, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  ASSERT_EQ(bytes.size(), 54u + 476u * 48u);
-  const std::size_t lamp = 54 + 476 * (47 - 2 * 15) + 3 * (2 * 60);  // gauge pixel (60, 15)
-  EXPECT_EQ(bytes.substr(lamp, 3), std::string("\x40\xFF\x40", 3));
+    // 158 x 48 pixels of 3 bytes, rows padded to 476 bytes; bottom row first.
+    std::ifstream file(picture, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 54u + 476u * 48u);
+    const std::size_t lamp = 54 + 476 * (47 - 2 * 15) + 3 * (2 * 60);  // gauge pixel (60, 15)
+    EXPECT_EQ(bytes.substr(lamp, 3), std::string("\x40\xFF\x40", 3));
 }
 
 }  // namespace

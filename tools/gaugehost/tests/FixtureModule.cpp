@@ -2,12 +2,14 @@
 // chooses: an export left out, or a gauge header of another version.
 #include "PanelInterface.h"
 
-extern "C" int PANEL_CALL fixture_entry(void*, unsigned long, void*) { return 1; }
+extern "C" int PANEL_CALL fixture_entry(void*, unsigned long, void*) {
+    return 1;
+}
 
 namespace {
 const char name[] = "fixture";
-panel::GaugeHeader header = {HEADER_VERSION, name, nullptr, nullptr, nullptr, nullptr, nullptr,
-                             nullptr, nullptr, nullptr, 0, 100, {}};
+panel::GaugeHeader header = {HEADER_VERSION, name,    nullptr, nullptr, nullptr, nullptr, nullptr,
+                             nullptr,        nullptr, nullptr, 0,       100,     {}};
 }  // namespace
 
 extern "C" {
