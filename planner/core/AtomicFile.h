@@ -6,10 +6,20 @@
 
 // Whole-file access for small settings files that must never be lost, left
 // half written or undone by another writer. Paths are Windows style
-// (".\Aircraft.cfg"); other systems see the backslashes as '/'.
+// (".\Aircraft.cfg") in the system's 8-bit code page; other systems see the
+// backslashes as '/'.
 namespace atomic_file {
 
 enum class Status { Ok, Missing, Failed };
+
+// Why a write failed, as far as the user can do something about it.
+enum class Failure {
+    None,          // written
+    InUse,         // another program holds the file (or our lock) and does not let go
+    MayNotChange,  // the file is write-protected, or the folder refuses a new file
+    PathTooLong,   // the system refused the path's length
+    Other,         // no plain file, too large, a missing folder, a disk error...
+};
 
 // Our temporary files are named after the file they stand beside, with these
 // around a unique tag ("Aircraft.cfg.lastora-1a2b3c4d.tmp"; a leading dot
@@ -48,41 +58,58 @@ Status ReadAll(const std::string& path, uint64_t sizeLimit, std::string& content
 struct Update {
     // The largest file read or written.
     uint64_t sizeLimit = 0;
-    // When set, the file's contents before the first change are kept in a
-    // file of the file's name with this appended, beside it; once made, that
-    // copy is never written again.
+    // When set, the file's contents before the change are kept in a file of
+    // the file's name with this appended, beside it, where the folder lets us
+    // add a file; once made, that copy is never written again.
     std::string originalCopySuffix;
     // The contents as the caller last read or wrote them, with the stamp they
     // had: used instead of reading the file again while its stamp under the
     // lock still matches. Both or neither.
     const FileStamp* knownStamp = nullptr;
     const std::string* knownContents = nullptr;
-    // The file's own path, symbolic links followed, as an earlier write in
-    // the same procedure found it; "" makes the write find and keep it here.
-    // Windows also waits there for a reader to let go of the file (which
-    // later writes then only do on a retry).
-    std::string* resolvedPath = nullptr;
-    // Whether to look for and remove the temporary files that interrupted
-    // writes of this file left; once per save is enough.
-    bool removeLeftovers = true;
     // Makes the new contents from the current ones ("" when the file is
     // missing); false gives up the write, leaving everything as it was.
     std::function<bool(const std::string& current, std::string& updated)> change;
 };
 
-// Changes the file's contents, or creates the file. Writers take turns: a
-// lock that every writer through here honours, across processes, and that
-// ends with its process, is held while the file is read as it is now,
-// changed, and replaced. The replacement is written to a hidden temporary
-// file beside the file, flushed to disk and then put in the file's place in
-// one step, so that a reader, a crash or a power cut finds the old or the new
-// contents, never less. A temporary file that an earlier, interrupted write
-// left behind is removed (see removeLeftovers). The file keeps its
-// permissions (and on Windows its attributes, security, creation time and
-// streams); a symbolic link is written through to its target. Fails, leaving everything as it was, for a
-// file that may not be written (write-protected or not the user's to write),
-// that is no plain file or larger than the limit, or a folder that cannot be
-// written. `written` receives the new file's stamp.
-bool UpdateFile(const std::string& path, const Update& update, FileStamp& written);
+// Changes the file's contents, or creates the file, in one step. Writers take
+// turns: a lock that every writer through here honours, across processes, and
+// that ends with its process, is held while the file is read as it is now,
+// changed and written. The new contents go to a temporary file beside the
+// file, flushed to disk, which one rename then puts in the file's place, so
+// that a reader, a crash or a power cut finds the old or the new contents
+// under the file's name, never less. Where no file may be added to the folder
+// or another program holds the file open without letting it be replaced, the
+// new contents are written into the file itself at once, as the Windows
+// profile functions always do. A temporary file that an earlier, interrupted
+// write left behind is removed. The file keeps its permissions (and on
+// Windows its attributes and creation time); a symbolic link is written
+// through to its target. Fails, leaving everything as it was, for a file that
+// may not be written (write-protected or not the user's to write), that is no
+// plain file or larger than the limit, a missing folder, or a folder that
+// refuses a new file. `written` receives the new file's stamp.
+Failure UpdateFile(const std::string& path, const Update& update, FileStamp& written);
+
+// Where an earlier write was cut off in a way that left the file only under
+// one of our temporary names (as an older version of this program could),
+// puts the newest whole one back under the file's name. Does nothing while the
+// file exists. True when a file was put back.
+bool RestoreFromLeftovers(const std::string& path);
+
+// How long a write waits before it gives up or writes in place. Tests shorten
+// them; the program keeps the defaults.
+struct Timings {
+    // Another writer holds the lock for milliseconds; waiting this long means
+    // it hangs, and the write fails rather than the planner.
+    uint32_t lockWaitMs = 10000;
+    // A reader that holds the file open without letting it be replaced (the
+    // simulator, an editor, most C runtimes' fopen on Windows) usually lets go
+    // within moments: the rename is retried this often before the write goes
+    // into the file in place.
+    uint32_t replaceAttempts = 8;
+    uint32_t retryDelayMs = 50;
+};
+const Timings& CurrentTimings();
+void SetTimings(const Timings& timings);
 
 }  // namespace atomic_file

@@ -1,5 +1,9 @@
-#include "AtomicFile.h"
-#include "FileSystem.h"
+// The safe write's system calls on POSIX systems.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -7,14 +11,13 @@
 #include <climits>
 #include <cstdio>
 #include <ctime>
-#include <dirent.h>
-#include <fcntl.h>
 #include <string_view>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "AtomicFileSystem.h"
+#include "FileSystem.h"
 
 namespace atomic_file {
+namespace sys {
 namespace {
 
 constexpr int kMaxLinkHops = 40;
@@ -32,24 +35,33 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Follows symbolic links so that the rename replaces the target, not the link.
-// A dangling link resolves to the missing target, which is then created.
-bool ResolveLinks(std::string& path) {
-    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-        struct stat info;
-        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
-        char target[PATH_MAX];
-        ssize_t length = readlink(path.c_str(), target, sizeof target);
-        if (length <= 0 || length == static_cast<ssize_t>(sizeof target)) return false;
-        std::string next(target, static_cast<size_t>(length));
-        path = (next.front() == '/') ? next : FolderOf(path) + "/" + next;
+Fault FaultOf(int error) {
+    switch (error) {
+        case 0:
+            return Fault::None;
+        case ENOENT:
+        case ENOTDIR:
+            return Fault::Missing;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return Fault::Refused;
+        case ENAMETOOLONG:
+            return Fault::TooLong;
+        case EISDIR:
+            return Fault::NotAFile;
+        default:
+            return Fault::Other;
     }
-    return false;
+}
+
+Fault LastFault() {
+    return FaultOf(errno);
 }
 
 // The user must be allowed to write it, by its owner and mode; and as root may
-// write anything, the permission bits themselves decide too: a file or folder
-// without any write bit is treated as write-protected.
+// write anything, the permission bits themselves decide too: a file without
+// any write bit is treated as write-protected.
 bool MayWrite(const std::string& path, const struct stat& info) {
     return (info.st_mode & 0222) != 0 && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
@@ -66,10 +78,6 @@ bool WriteFully(int fd, std::string_view contents) {
     return true;
 }
 
-Status MissingOrFailed() {
-    return (errno == ENOENT || errno == ENOTDIR) ? Status::Missing : Status::Failed;
-}
-
 FileStamp StampFrom(const struct stat& info) {
     FileStamp stamp;
     stamp.device = static_cast<uint64_t>(info.st_dev);
@@ -77,6 +85,10 @@ FileStamp StampFrom(const struct stat& info) {
     stamp.size = static_cast<uint64_t>(info.st_size);
     stamp.writeTime = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     return stamp;
+}
+
+Status MissingOrFailed() {
+    return LastFault() == Fault::Missing ? Status::Missing : Status::Failed;
 }
 
 Status ReadOpened(int fd, uint64_t sizeLimit, std::string& contents, FileStamp& stamp) {
@@ -104,18 +116,6 @@ Status ReadOpened(int fd, uint64_t sizeLimit, std::string& contents, FileStamp& 
     return Status::Ok;
 }
 
-Status ReadNative(const std::string& path, uint64_t sizeLimit, std::string& contents, FileStamp& stamp) {
-    contents.clear();
-    // Not blocking: opening a pipe for reading would otherwise wait for a
-    // writer; and a terminal must not become the planner's.
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return MissingOrFailed();
-    Status status = ReadOpened(fd, sizeLimit, contents, stamp);
-    close(fd);
-    if (status != Status::Ok) contents.clear();
-    return status;
-}
-
 // Eight hex digits that differ between processes and between calls: the
 // process id mixed with the clock and a counter. O_EXCL settles clashes.
 std::string UniqueTag() {
@@ -133,154 +133,180 @@ std::string TempPrefix(const std::string& target) {
     return "." + NameOf(target) + std::string(kTempInfix);
 }
 
-// Removes the temporary files that interrupted writes of this file left. Run
-// under the folder's lock, so no live writer's temporary file is among them.
-void RemoveLeftovers(const std::string& target) {
-    const std::string prefix = TempPrefix(target);
-    DIR* folder = opendir(FolderOf(target).c_str());
-    if (!folder) return;
-    while (const dirent* entry = readdir(folder)) {
-        std::string_view name = entry->d_name;
-        if (name.size() > prefix.size() + kTempEnding.size() && name.compare(0, prefix.size(), prefix) == 0 &&
-            name.substr(name.size() - kTempEnding.size()) == kTempEnding) {
-            unlinkat(dirfd(folder), entry->d_name, 0);
-        }
-    }
-    closedir(folder);
+// The rename reaches the disk only with its folder: unsynced, a power cut
+// could bring back the old name or leave none.
+Fault SyncFolder(const std::string& path) {
+    int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return LastFault();
+    bool synced = fsync(fd) == 0;
+    close(fd);
+    return synced ? Fault::None : Fault::Other;
 }
 
-// Writes `contents` to a new temporary file beside `target`, with the owner and
-// mode of `like` (or the usual permissions of a new file, the umask applying),
-// flushed to disk. Removed again on failure.
-bool WriteTemporary(const std::string& target, const struct stat* like, std::string_view contents,
-                    std::string& tempPath, struct stat& info) {
+}  // namespace
+
+// Follows symbolic links so that the rename replaces the target, not the link.
+// A dangling link resolves to the missing target, which is then created.
+Fault Resolve(const std::string& path, std::string& target) {
+    target = NativePath(path);
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat info;
+        if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return Fault::None;
+        char next[PATH_MAX];
+        ssize_t length = readlink(target.c_str(), next, sizeof next);
+        if (length <= 0 || length == static_cast<ssize_t>(sizeof next)) return Fault::Other;
+        std::string link(next, static_cast<size_t>(length));
+        target = (link.front() == '/') ? link : FolderOf(target) + "/" + link;
+    }
+    return Fault::Other;
+}
+
+Fault LookAt(const std::string& target, Facts& facts) {
+    facts = Facts();
+    struct stat info;
+    if (stat(target.c_str(), &info) != 0) {
+        Fault fault = LastFault();
+        if (fault != Fault::Missing) return fault;
+        // A missing file is no fault; a missing folder is.
+        struct stat folder;
+        return stat(FolderOf(target).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) ? Fault::None : Fault::Missing;
+    }
+    // Looked at before it is ever opened, so that a pipe or device is not.
+    if (!S_ISREG(info.st_mode)) return Fault::NotAFile;
+    facts.exists = true;
+    facts.writable = MayWrite(target, info);
+    facts.stamp = StampFrom(info);
+    facts.mode = info.st_mode & 07777;
+    facts.owner = info.st_uid;
+    facts.group = info.st_gid;
+    return Fault::None;
+}
+
+Status ReadTarget(const std::string& target, uint64_t sizeLimit, std::string& contents, FileStamp& stamp) {
+    contents.clear();
+    // Not blocking: opening a pipe for reading would otherwise wait for a
+    // writer; and a terminal must not become the planner's.
+    int fd = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return MissingOrFailed();
+    Status status = ReadOpened(fd, sizeLimit, contents, stamp);
+    close(fd);
+    if (status != Status::Ok) contents.clear();
+    return status;
+}
+
+// flock on the file's folder itself, so that no lock file is left behind, not
+// even where the folder takes no new file. Polled, so that a writer that
+// hangs makes ours fail in time rather than hang too.
+Lock::Lock(const std::string& target, uint32_t waitMs) {
+    int fd = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        result_ = LastFault();
+        return;
+    }
+    handle_ = fd;
+    constexpr uint32_t kPollMs = 5;
+    for (uint32_t waited = 0;; waited += kPollMs) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+        // A file system without locks (some network ones) still saves, as
+        // before there were locks.
+        if (errno != EWOULDBLOCK && errno != EINTR) break;
+        if (waited >= waitMs) {
+            result_ = Fault::InUse;
+            return;
+        }
+        Pause(kPollMs);
+    }
+    result_ = Fault::None;
+}
+
+Lock::~Lock() {
+    if (handle_ >= 0) close(static_cast<int>(handle_));
+}
+
+Fault WriteTemporary(const std::string& target, const Facts* like, std::string_view contents, std::string& tempPath) {
     const std::string stem = FolderOf(target) + "/" + TempPrefix(target);
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < kMaxTempAttempts; ++attempt) {
         tempPath = stem + UniqueTag() + std::string(kTempEnding);
         fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, like ? 0600 : 0666);
-        if (fd < 0 && errno != EEXIST) return false;
+        if (fd < 0 && errno != EEXIST) return LastFault();
     }
-    if (fd < 0) return false;
+    if (fd < 0) return Fault::Other;
     bool ok = true;
     if (like) {
-        if (like->st_uid != geteuid() || like->st_gid != getegid()) {
-            (void)fchown(fd, like->st_uid, like->st_gid);  // only root may; others keep their own
+        if (like->owner != geteuid() || like->group != getegid()) {
+            (void)fchown(fd, like->owner, like->group);  // only root may; others keep their own
         }
-        ok = fchmod(fd, like->st_mode & 07777) == 0;
+        ok = fchmod(fd, like->mode) == 0;
     }
-    ok = ok && WriteFully(fd, contents) && fsync(fd) == 0 && fstat(fd, &info) == 0;
+    ok = ok && WriteFully(fd, contents) && fsync(fd) == 0;
     ok = (close(fd) == 0) && ok;
     if (!ok) unlink(tempPath.c_str());
-    return ok;
+    return ok ? Fault::None : Fault::Other;
 }
 
-// The lock that writers take turns by: flock on the file's folder itself, so
-// that no lock file is left behind. The system drops it when the process
-// ends, crash or not. The folder's descriptor also syncs the folder.
-class FolderLock {
-public:
-    explicit FolderLock(const std::string& folder) : fd_(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        if (fd_ < 0) return;
-        int locked;
-        do locked = flock(fd_, LOCK_EX);
-        while (locked != 0 && errno == EINTR);
-        // A file system without locks (some network ones) still saves, as
-        // before there were locks.
-    }
-    ~FolderLock() {
-        if (fd_ >= 0) close(fd_);
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
+// rename(2) replaces an existing file in one step; `replace` needs no flag
+// here since every caller holds the lock and looked for the name first.
+Fault Rename(const std::string& from, const std::string& to, bool) {
+    if (rename(from.c_str(), to.c_str()) != 0) return LastFault();
+    return SyncFolder(to);
+}
 
-    bool Held() const { return fd_ >= 0; }
-    int Fd() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// The copy of the original, made once: an existing copy is never touched.
-bool KeepOriginal(const std::string& target, const std::string& copyPath, const struct stat& original,
-                  std::string_view contents, int folderFd) {
-    struct stat existing;
-    if (lstat(copyPath.c_str(), &existing) == 0) return true;
-    if (errno != ENOENT) return false;
-    std::string tempPath;
+Fault WriteInPlace(const std::string& target, std::string_view contents) {
+    int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return LastFault();
     struct stat info;
-    if (!WriteTemporary(target, &original, contents, tempPath, info)) return false;
-    // Under the lock, so no other writer makes the copy meanwhile.
-    if (rename(tempPath.c_str(), copyPath.c_str()) != 0) {
-        unlink(tempPath.c_str());
-        return false;
-    }
-    return fsync(folderFd) == 0;  // the copy is on disk before the file changes
+    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && WriteFully(fd, contents) &&
+              ftruncate(fd, static_cast<off_t>(contents.size())) == 0 && fsync(fd) == 0;
+    ok = (close(fd) == 0) && ok;
+    return ok ? Fault::None : Fault::Other;
 }
 
-}  // namespace
+void Remove(const std::string& path) {
+    unlink(path.c_str());
+}
+
+void Pause(uint32_t ms) {
+    struct timespec time = {static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+    while (nanosleep(&time, &time) != 0 && errno == EINTR) {
+    }
+}
+
+std::vector<std::string> Leftovers(const std::string& target) {
+    std::vector<std::string> found;
+    const std::string prefix = TempPrefix(target);
+    const std::string folderPath = FolderOf(target);
+    DIR* folder = opendir(folderPath.c_str());
+    if (!folder) return found;
+    while (const dirent* entry = readdir(folder)) {
+        std::string_view name = entry->d_name;
+        if (name.size() > prefix.size() + kTempEnding.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+            name.substr(name.size() - kTempEnding.size()) == kTempEnding) {
+            found.push_back(folderPath + "/" + entry->d_name);
+        }
+    }
+    closedir(folder);
+    return found;
+}
+
+// rename(2) never leaves the name empty, so no leftover here is ever the only
+// copy of a file.
+std::vector<std::string> WholeLeftovers(const std::string&) {
+    return {};
+}
+
+}  // namespace sys
 
 Status StampOf(const std::string& path, FileStamp& stamp) {
     struct stat info;
-    if (stat(NativePath(path).c_str(), &info) != 0) return MissingOrFailed();
+    if (stat(NativePath(path).c_str(), &info) != 0) return sys::MissingOrFailed();
     if (!S_ISREG(info.st_mode)) return Status::Failed;
-    stamp = StampFrom(info);
+    stamp = sys::StampFrom(info);
     return Status::Ok;
 }
 
 Status ReadAll(const std::string& path, uint64_t sizeLimit, std::string& contents, FileStamp& stamp) {
-    return ReadNative(NativePath(path), sizeLimit, contents, stamp);
-}
-
-bool UpdateFile(const std::string& path, const Update& update, FileStamp& written) {
-    std::string target;
-    if (update.resolvedPath && !update.resolvedPath->empty()) {
-        target = *update.resolvedPath;
-    } else {
-        target = NativePath(path);
-        if (!ResolveLinks(target)) return false;
-        if (update.resolvedPath) *update.resolvedPath = target;
-    }
-    const std::string folder = FolderOf(target);
-    struct stat folderInfo;
-    if (stat(folder.c_str(), &folderInfo) != 0 || !MayWrite(folder, folderInfo)) return false;
-    FolderLock lock(folder);
-    if (!lock.Held()) return false;
-
-    // Looked at before opening it, so that a pipe or device is never opened.
-    struct stat original;
-    bool exists = stat(target.c_str(), &original) == 0;
-    if (!exists && errno != ENOENT) return false;
-    if (exists && (!S_ISREG(original.st_mode) || !MayWrite(target, original))) return false;
-    std::string current;
-    if (exists) {
-        if (update.removeLeftovers) RemoveLeftovers(target);
-        FileStamp stamp;
-        if (update.knownStamp && *update.knownStamp == StampFrom(original)) {
-            current = *update.knownContents;
-        } else if (ReadNative(target, update.sizeLimit, current, stamp) != Status::Ok) {
-            return false;
-        }
-    }
-    std::string updated;
-    if (!update.change(current, updated) || updated.size() > update.sizeLimit) return false;
-    if (exists && !update.originalCopySuffix.empty() &&
-        !KeepOriginal(target, target + update.originalCopySuffix, original, current, lock.Fd())) {
-        return false;
-    }
-
-    std::string tempPath;
-    struct stat info;
-    if (!WriteTemporary(target, exists ? &original : nullptr, updated, tempPath, info)) return false;
-    if (rename(tempPath.c_str(), target.c_str()) != 0) {
-        unlink(tempPath.c_str());
-        return false;
-    }
-    // The rename reaches the disk only with its folder: unsynced, a power cut
-    // could bring back the old name or leave none.
-    if (fsync(lock.Fd()) != 0) return false;
-    written = StampFrom(info);
-    return true;
+    return sys::ReadTarget(NativePath(path), sizeLimit, contents, stamp);
 }
 
 }  // namespace atomic_file

@@ -1,5 +1,8 @@
-#include "AtomicFile.h"
-
+// The safe write's system calls on Windows. Every name goes to the system
+// as UTF-16 ("W" functions, all there since Windows XP), with the long-path
+// prefix "\\?\": a folder named outside the 8-bit code page and a temporary
+// name longer than MAX_PATH then work wherever the file's own name does.
+// Inside, targets travel as UTF-8.
 #include <windows.h>
 
 #include <algorithm>
@@ -7,53 +10,137 @@
 #include <cstdio>
 #include <string_view>
 
+#include "AtomicFileSystem.h"
+
 namespace atomic_file {
+namespace sys {
 namespace {
 
 constexpr int kMaxTempAttempts = 100;
-// A reader that keeps the file open without sharing deletion (the simulator,
-// an editor, most C runtimes' fopen) blocks the replace for as long as its
-// read takes: retry for about a second before calling the write failed.
-constexpr int kMaxMoveAttempts = 20;
-constexpr DWORD kMoveRetryMs = 50;
-// Another writer holds the lock for milliseconds; waiting this long means it
-// hangs, and the write fails rather than the planner.
-constexpr DWORD kLockWaitMs = 10000;
-
-// Our temporary files are hidden and temporary until complete.
-constexpr DWORD kHiddenTemporary = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY;
 
 // The original's visible attributes travel to the replacement; read-only never
 // gets here and the rest are the file system's own.
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+// Our temporary files are hidden and temporary until complete: a leftover
+// that has lost the temporary mark holds a whole file.
+constexpr DWORD kHiddenTemporary = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY;
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-Status MissingOrFailed() {
-    DWORD error = GetLastError();
-    return (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) ? Status::Missing : Status::Failed;
+std::wstring WideFrom(const std::string& text, UINT codePage) {
+    if (text.empty()) return std::wstring();
+    int length = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
+    return wide;
 }
 
-std::string FolderPrefixOf(const std::string& path) {
-    size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+std::wstring Wide(const std::string& utf8) {
+    return WideFrom(utf8, CP_UTF8);
+}
+
+std::string Utf8(const std::wstring& wide) {
+    if (wide.empty()) return std::string();
+    int length =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &text[0], length, nullptr, nullptr);
+    return text;
+}
+
+Fault FaultOf(DWORD error) {
+    switch (error) {
+        case ERROR_SUCCESS:
+            return Fault::None;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return Fault::Missing;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return Fault::InUse;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_WRITE_PROTECT:
+            return Fault::Refused;
+        case ERROR_FILENAME_EXCED_RANGE:
+        case ERROR_BUFFER_OVERFLOW:
+            return Fault::TooLong;
+        default:
+            return Fault::Other;
+    }
+}
+
+Fault LastFault() {
+    return FaultOf(GetLastError());
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+    size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash);
+}
+
+// "C:\x" and "\\server\share\x" in their long-path forms.
+std::wstring WithLongPathPrefix(const std::wstring& full) {
+    if (full.compare(0, 4, L"\\\\?\\") == 0) return full;
+    if (full.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+// The file a handle is open on, by its full path: a symbolic link's target,
+// so that the write goes there and the link stays. GetFinalPathNameByHandleW
+// comes with Vista, the first Windows with symbolic links to files; it is
+// looked up at run time so that the program still starts on XP, where a name
+// is its file. (Wine shows a Unix link as a plain file and gives its target
+// here too.)
+bool FinalPathOf(HANDLE file, std::wstring& path) {
+    using FinalPathGetter = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
+    static const FinalPathGetter getFinalPath = reinterpret_cast<FinalPathGetter>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleW")));
+    if (!getFinalPath) return false;
+    std::wstring final(1024, L'\0');
+    DWORD length = getFinalPath(file, &final[0], static_cast<DWORD>(final.size()), 0);
+    if (length >= final.size()) {
+        final.resize(length + 1);
+        length = getFinalPath(file, &final[0], static_cast<DWORD>(final.size()), 0);
+    }
+    if (length == 0 || length >= final.size()) return false;
+    final.resize(length);
+    path = final;
+    return true;
 }
 
 // Size and write time only: the file index needs an open handle, and the
 // creation time moves with file name tunnelling when a file is replaced.
-FileStamp StampFrom(uint64_t size, const FILETIME& writeTime) {
+FileStamp StampFrom(const WIN32_FILE_ATTRIBUTE_DATA& data) {
     FileStamp stamp;
-    stamp.size = size;
-    stamp.writeTime =
-        static_cast<int64_t>((static_cast<uint64_t>(writeTime.dwHighDateTime) << 32) | writeTime.dwLowDateTime);
+    stamp.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    stamp.writeTime = static_cast<int64_t>((static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                           data.ftLastWriteTime.dwLowDateTime);
     return stamp;
 }
 
-FileStamp StampFrom(const WIN32_FILE_ATTRIBUTE_DATA& data) {
-    return StampFrom((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow, data.ftLastWriteTime);
+int64_t TimeValue(const FILETIME& time) {
+    return static_cast<int64_t>((static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+}
+
+FILETIME FileTimeOf(int64_t value) {
+    FILETIME time;
+    time.dwLowDateTime = static_cast<DWORD>(static_cast<uint64_t>(value) & 0xFFFFFFFFu);
+    time.dwHighDateTime = static_cast<DWORD>(static_cast<uint64_t>(value) >> 32);
+    return time;
+}
+
+Status StampByName(const std::wstring& path, FileStamp& stamp) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
+        return LastFault() == Fault::Missing ? Status::Missing : Status::Failed;
+    }
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Status::Failed;
+    stamp = StampFrom(data);
+    return Status::Ok;
 }
 
 bool WriteFully(HANDLE file, std::string_view contents) {
     while (!contents.empty()) {
-        DWORD chunk = static_cast<DWORD>(std::min<size_t>(contents.size(), 1u << 20));
+        DWORD chunk = static_cast<DWORD>(std::min<size_t>(contents.size(), 16u << 20));
         DWORD written = 0;
         if (!WriteFile(file, contents.data(), chunk, &written, nullptr) || written == 0) return false;
         contents.remove_prefix(written);
@@ -83,311 +170,255 @@ Status ReadOpened(HANDLE file, uint64_t size, uint64_t sizeLimit, std::string& c
     return Status::Ok;
 }
 
-// Eight hex digits that differ between processes and between calls: the
-// process id mixed with the clock and a counter. CREATE_NEW settles clashes.
-std::string UniqueTag() {
-    static volatile LONG calls = 0;
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    DWORD mixed = GetCurrentProcessId() * 2654435761u ^ now.dwLowDateTime ^ (GetTickCount() << 12) ^
-                  (static_cast<DWORD>(InterlockedIncrement(&calls)) * 40503u);
-    char tag[9];
-    std::snprintf(tag, sizeof tag, "%08lx", static_cast<unsigned long>(mixed));
-    return tag;
-}
-
-// A new name for a temporary file beside `target`.
-std::string TemporaryNameFor(const std::string& target) {
-    return target + std::string(kTempInfix) + UniqueTag() + std::string(kTempEnding);
-}
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view start) {
-    if (text.size() < start.size()) return false;
-    for (size_t i = 0; i < start.size(); ++i) {
-        if (LowerAscii(text[i]) != LowerAscii(start[i])) return false;
-    }
-    return true;
-}
-
-// Removes the temporary files that interrupted writes of this file left. Run
-// under the file's lock, so no live writer's temporary file is among them.
-void RemoveLeftovers(const std::string& target) {
-    const std::string folder = FolderPrefixOf(target);
-    const std::string prefix = target.substr(folder.size()) + std::string(kTempInfix);
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((target + std::string(kTempInfix) + "*" + std::string(kTempEnding)).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return;
-    do {
-        std::string_view name = found.cFileName;
-        // The search also matches short names; only our own long names count.
-        if (StartsWithNoCase(name, prefix) && name.size() > prefix.size() + kTempEnding.size() &&
-            !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            DeleteFileA((folder + found.cFileName).c_str());
-        }
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-}
-
-// Writes `contents` to a new hidden, temporary file beside `target`, flushed
-// to disk, and only then gives it `attributes` when they are not 0. Removed
-// again on failure.
-bool WriteTemporary(const std::string& target, std::string_view contents, DWORD attributes, std::string& tempPath) {
-    HANDLE file = INVALID_HANDLE_VALUE;
-    for (int attempt = 0; file == INVALID_HANDLE_VALUE && attempt < kMaxTempAttempts; ++attempt) {
-        tempPath = TemporaryNameFor(target);
-        file = CreateFileA(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, kHiddenTemporary, nullptr);
-        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
-    }
-    if (file == INVALID_HANDLE_VALUE) return false;
-    // Flushed before it takes the file's place: otherwise a power cut after
-    // the replace could leave the file's name on data never written.
-    bool ok = WriteFully(file, contents) && FlushFileBuffers(file);
-    ok = CloseHandle(file) && ok;
-    ok = ok && (attributes == 0 || SetFileAttributesA(tempPath.c_str(), attributes));
-    if (!ok) DeleteFileA(tempPath.c_str());
-    return ok;
-}
-
-bool HeldOpen(DWORD error) {
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED;
-}
-
-// The file a handle is open on, by its full path: a symbolic link's target,
-// so that the write goes there and the link stays. GetFinalPathNameByHandleA
-// comes with Vista, the first Windows with symbolic links to files; it is
-// looked up at run time so that the program still starts on XP, where a name
-// is its file. (Wine shows a Unix link as a plain file and gives its target
-// here too.)
-std::string FinalPathOf(HANDLE file, const std::string& path) {
-    using FinalPathGetter = DWORD(WINAPI*)(HANDLE, LPSTR, DWORD, DWORD);
-    static const FinalPathGetter getFinalPath = reinterpret_cast<FinalPathGetter>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleA")));
-    if (!getFinalPath) return path;
-    std::string final(MAX_PATH * 4, '\0');
-    DWORD length = getFinalPath(file, &final[0], static_cast<DWORD>(final.size()), 0);
-    if (length == 0 || length >= final.size()) return path;
-    final.resize(length);
-    // "\\?\C:\..." and "\\?\UNC\server\..." back to the names the A functions take.
-    if (final.compare(0, 8, "\\\\?\\UNC\\") == 0) return "\\\\" + final.substr(8);
-    if (final.compare(0, 4, "\\\\?\\") == 0) return final.substr(4);
-    return final;
-}
-
-// Opens the file as its replace will, for deletion, and gives the path of the
-// file itself (FinalPathOf). Waits while a reader holds it open without
-// sharing deletion, which would make the replace fail (and Wine's
-// ReplaceFile leave an empty "rf*.tmp" file in the folder each time it fails).
-Status Examine(const std::string& path, std::string& finalPath) {
-    for (int attempt = 1;; ++attempt) {
-        HANDLE file = CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE) {
-            finalPath = FinalPathOf(file, path);
-            CloseHandle(file);
-            return Status::Ok;
-        }
-        DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND) return Status::Missing;
-        if (!HeldOpen(error) || attempt >= kMaxMoveAttempts) return Status::Failed;
-        Sleep(kMoveRetryMs);
-    }
-}
-
-// Puts the temporary file in the file's place. An existing file is replaced
-// by ReplaceFile, which keeps the replaced file's security, creation time and
-// alternate streams (a rename would drop them); NTFS logs the swap, so a
-// crash leaves the old or the new file. A new file is renamed into place,
-// written through to disk. A reader that opened the file meanwhile without
-// sharing deletion is waited for, as in Examine.
-bool PutInPlace(const std::string& tempPath, const std::string& target, bool exists) {
-    std::string examined;
-    // The old file moves aside under one of our leftovers' names and is then
-    // deleted; a crash in between leaves it for the next save to remove.
-    // (Given no such name, Wine's ReplaceFile makes a temporary file of its
-    // own for it, which costs more and stays behind when the replace fails.)
-    std::string oldAside;
-    for (int attempt = 1;; ++attempt) {
-        if (attempt > 1 && exists) {
-            Status now = Examine(target, examined);
-            // Gone from its name: a replace that failed halfway moved it aside.
-            if (now == Status::Missing) exists = false;
-            if (now == Status::Failed) return false;
-        }
-        bool done;
-        if (exists) {
-            oldAside = TemporaryNameFor(target);
-            done = ReplaceFileA(target.c_str(), tempPath.c_str(), oldAside.c_str(), 0, nullptr, nullptr);
-        } else {
-            done = MoveFileExA(tempPath.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
-        }
-        if (done) {
-            if (!oldAside.empty()) DeleteFileA(oldAside.c_str());
-            return true;
-        }
-        DWORD error = GetLastError();
-        // _2: the old file went aside, the new one kept its temporary name:
-        // finish with a rename. Without _2 both kept their names: try again.
-        if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
-            exists = false;
-            continue;
-        }
-        if (!(HeldOpen(error) || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT) || attempt >= kMaxMoveAttempts)
-            return false;
-        Sleep(kMoveRetryMs);
-    }
-}
-
-// The lock that writers take turns by: a named mutex for the file, so that
-// nothing is left in the folder. Its name carries a hash of the file's full
-// path, in the global namespace so that planners in other log-on sessions
-// meet it too (mutexes there need no privilege, from XP on). A holder's
-// ending, crash or not, abandons it, and the next waiter then owns it.
-class FileLock {
-public:
-    explicit FileLock(const std::string& target) {
-        char full[MAX_PATH * 2];
-        DWORD length = GetFullPathNameA(target.c_str(), sizeof full, full, nullptr);
-        if (length == 0 || length >= sizeof full) return;
-        // FNV-1a over the path in upper case: Windows names ignore case.
-        uint64_t hash = 14695981039346656037ull;
-        for (DWORD i = 0; i < length; ++i) {
-            char c = full[i] == '/' ? '\\' : full[i];
-            hash = (hash ^ static_cast<unsigned char>((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c)) * 1099511628211ull;
-        }
-        char name[64];
-        std::snprintf(name, sizeof name, "Global\\lastora-save-%08lx%08lx", static_cast<unsigned long>(hash >> 32),
-                      static_cast<unsigned long>(hash & 0xFFFFFFFFu));
-        // Another user's planner, holding the mutex, may refuse us access to
-        // it: the write then fails rather than risk undoing theirs.
-        mutex_ = CreateMutexA(nullptr, FALSE, name);
-        if (!mutex_) return;
-        DWORD waited = WaitForSingleObject(mutex_, kLockWaitMs);
-        held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
-    }
-    ~FileLock() {
-        if (held_) ReleaseMutex(mutex_);
-        if (mutex_) CloseHandle(mutex_);
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-
-    bool Held() const { return held_; }
-
-private:
-    HANDLE mutex_ = nullptr;
-    bool held_ = false;
-};
-
-// The copy of the original, made once: the final rename never replaces an
-// existing copy.
-bool KeepOriginal(const std::string& target, const std::string& copyPath, std::string_view contents, DWORD attributes) {
-    if (GetFileAttributesA(copyPath.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
-    if (GetLastError() != ERROR_FILE_NOT_FOUND) return false;
-    std::string tempPath;
-    if (!WriteTemporary(target, contents, attributes, tempPath)) return false;
-    if (MoveFileExA(tempPath.c_str(), copyPath.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
-    DeleteFileA(tempPath.c_str());
-    return false;
-}
-
-}  // namespace
-
-Status StampOf(const std::string& path, FileStamp& stamp) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return MissingOrFailed();
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Status::Failed;
-    stamp = StampFrom(data);
-    return Status::Ok;
-}
-
-Status ReadAll(const std::string& path, uint64_t sizeLimit, std::string& contents, FileStamp& stamp) {
+Status ReadByName(const std::wstring& path, uint64_t sizeLimit, std::string& contents, FileStamp& stamp) {
     contents.clear();
     // Stamped by name before opening: cheaper than asking the handle, and a
     // change during the read then shows as a changed stamp.
-    Status status = StampOf(path, stamp);
+    Status status = StampByName(path, stamp);
     if (status != Status::Ok) return status;
     // Kept far below the largest size_t (32 bits here), so that no size below can wrap.
     sizeLimit = std::min<uint64_t>(sizeLimit, SIZE_MAX / 4);
     if (stamp.size > sizeLimit) return Status::Failed;
     // Sharing delete lets another writer replace the file meanwhile.
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return MissingOrFailed();
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return LastFault() == Fault::Missing ? Status::Missing : Status::Failed;
     status = ReadOpened(file, stamp.size, sizeLimit, contents);
     CloseHandle(file);
     if (status != Status::Ok) contents.clear();
     return status;
 }
 
-bool UpdateFile(const std::string& path, const Update& update, FileStamp& written) {
-    const DWORD kRefused = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY;
-    std::string target = path;
-    if (update.resolvedPath && !update.resolvedPath->empty()) {
-        target = *update.resolvedPath;
-    } else {
-        DWORD attributes = GetFileAttributesA(path.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
-        // Refused at once rather than after waiting for a reader (Examine).
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kRefused)) return false;
-        if (attributes != INVALID_FILE_ATTRIBUTES && Examine(path, target) == Status::Failed) return false;
-        if (update.resolvedPath) *update.resolvedPath = target;
-    }
-    FileLock lock(target);
-    if (!lock.Held()) return false;
+// Eight hex digits that differ between processes and between calls: the
+// process id mixed with the clock and a counter. CREATE_NEW settles clashes.
+std::wstring UniqueTag() {
+    static volatile LONG calls = 0;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    DWORD mixed = GetCurrentProcessId() * 2654435761u ^ now.dwLowDateTime ^ (GetTickCount() << 12) ^
+                  (static_cast<DWORD>(InterlockedIncrement(&calls)) * 40503u);
+    wchar_t tag[9];
+    for (int digit = 7; digit >= 0; --digit, mixed >>= 4) tag[digit] = L"0123456789abcdef"[mixed & 15];
+    tag[8] = L'\0';
+    return tag;
+}
 
-    // Looked at under the lock: another writer may have changed or made the
-    // file meanwhile.
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    const bool exists = GetFileAttributesExA(target.c_str(), GetFileExInfoStandard, &data);
-    if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
-    DWORD attributes = exists ? data.dwFileAttributes : 0;
-    if (attributes & kRefused) return false;
-    std::string current;
-    if (exists) {
-        if (update.removeLeftovers) RemoveLeftovers(target);
-        FileStamp stamp = StampFrom(data);
-        if (update.knownStamp && stamp == *update.knownStamp) {
-            current = *update.knownContents;
-        } else if (ReadAll(target, update.sizeLimit, current, stamp) != Status::Ok) {
-            return false;
-        }
-    }
-    std::string updated;
-    if (!update.change(current, updated) || updated.size() > update.sizeLimit) return false;
-    // A file marked temporary is one a save of ours put in place and could not
-    // finish (below): its hidden and temporary marks are ours, not the user's.
-    if (exists && (attributes & FILE_ATTRIBUTE_TEMPORARY))
-        attributes &= ~(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY);
-    DWORD kept = exists ? (attributes & kKeptAttributes) : FILE_ATTRIBUTE_ARCHIVE;
-    if (kept == 0) kept = FILE_ATTRIBUTE_NORMAL;
-    if (exists && !update.originalCopySuffix.empty() &&
-        !KeepOriginal(target, target + update.originalCopySuffix, current, kept)) {
-        return false;
-    }
+std::wstring TempInfix() {
+    return Wide(std::string(kTempInfix));
+}
+std::wstring TempEnding() {
+    return Wide(std::string(kTempEnding));
+}
 
-    std::string tempPath;
-    // A new file is renamed into place and so needs its final attributes
-    // before; a replaced one keeps the file's attributes, which are checked
-    // and, where the system did not carry them over, set afterwards.
-    if (!WriteTemporary(target, updated, exists ? 0 : kept, tempPath)) return false;
-    if (!PutInPlace(tempPath, target, exists)) {
-        // A replace that failed halfway may have left the new contents under
-        // the temporary name alone: that file then stays.
-        if (GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES) DeleteFileA(tempPath.c_str());
-        return false;
+wchar_t UpperAscii(wchar_t c) {
+    return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c;
+}
+
+bool StartsWithNoCase(std::wstring_view text, std::wstring_view start) {
+    if (text.size() < start.size()) return false;
+    for (size_t i = 0; i < start.size(); ++i) {
+        if (UpperAscii(text[i]) != UpperAscii(start[i])) return false;
     }
-    if (!GetFileAttributesExA(target.c_str(), GetFileExInfoStandard, &data)) return false;
-    constexpr DWORD kChecked = kKeptAttributes | FILE_ATTRIBUTE_TEMPORARY;
-    if ((data.dwFileAttributes & kChecked) != (kept & kChecked)) {
-        if (!SetFileAttributesA(target.c_str(), kept)) return false;
-        return StampOf(target, written) == Status::Ok;
-    }
-    written = StampFrom(data);
     return true;
+}
+
+struct Leftover {
+    std::wstring path;
+    DWORD attributes;
+    int64_t writeTime;
+};
+
+std::vector<Leftover> FindLeftovers(const std::string& target) {
+    std::vector<Leftover> found;
+    const std::wstring wide = Wide(target);
+    const std::wstring folder = FolderOf(wide) + L"\\";
+    const std::wstring prefix = wide.substr(folder.size()) + TempInfix();
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW((wide + TempInfix() + L"*" + TempEnding()).c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return found;
+    do {
+        std::wstring_view name = entry.cFileName;
+        // The search also matches short names; only our own long names count.
+        if (StartsWithNoCase(name, prefix) && name.size() > prefix.size() + kTempEnding.size() &&
+            !(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            found.push_back({folder + entry.cFileName, entry.dwFileAttributes, TimeValue(entry.ftLastWriteTime)});
+        }
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+    return found;
+}
+
+}  // namespace
+
+Fault Resolve(const std::string& path, std::string& target) {
+    const std::wstring given = WideFrom(path, CP_ACP);
+    DWORD length = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+    if (length == 0) return LastFault();
+    std::wstring full(length, L'\0');
+    length = GetFullPathNameW(given.c_str(), length, &full[0], nullptr);
+    if (length == 0 || length >= full.size()) return Fault::Other;
+    full.resize(length);
+    full = WithLongPathPrefix(full);
+    // Opened for nothing but its name, sharing everything, so that no other
+    // program's handle stands in the way.
+    HANDLE file = CreateFileW(full.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        std::wstring final;
+        if (FinalPathOf(file, final)) full = WithLongPathPrefix(final);
+        CloseHandle(file);
+    }
+    target = Utf8(full);
+    return Fault::None;
+}
+
+Fault LookAt(const std::string& target, Facts& facts) {
+    facts = Facts();
+    const std::wstring wide = Wide(target);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) {
+        if (GetLastError() != ERROR_FILE_NOT_FOUND) return LastFault();
+        // A missing file is no fault; a missing folder is.
+        DWORD folder = GetFileAttributesW(FolderOf(wide).c_str());
+        return folder != INVALID_FILE_ATTRIBUTES && (folder & FILE_ATTRIBUTE_DIRECTORY) ? Fault::None : Fault::Missing;
+    }
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Fault::NotAFile;
+    facts.exists = true;
+    facts.writable = !(data.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
+    facts.stamp = StampFrom(data);
+    facts.mode = data.dwFileAttributes;
+    facts.created = TimeValue(data.ftCreationTime);
+    return Fault::None;
+}
+
+Status ReadTarget(const std::string& target, uint64_t sizeLimit, std::string& contents, FileStamp& stamp) {
+    return ReadByName(Wide(target), sizeLimit, contents, stamp);
+}
+
+// A named mutex for the file, so that nothing is left in the folder, not even
+// where the folder takes no new file. Its name carries a hash of the file's
+// full path, in the global namespace so that planners in other log-on sessions
+// meet it too (mutexes there need no privilege, from XP on). A holder's
+// ending, crash or not, abandons it, and the next waiter then owns it.
+Lock::Lock(const std::string& target, uint32_t waitMs) {
+    // FNV-1a over the path in upper case: Windows names ignore case.
+    uint64_t hash = 14695981039346656037ull;
+    for (wchar_t c : Wide(target)) {
+        c = c == L'/' ? L'\\' : UpperAscii(c);
+        hash = (hash ^ static_cast<uint16_t>(c)) * 1099511628211ull;
+    }
+    char name[64];
+    std::snprintf(name, sizeof name, "Global\\lastora-save-%08lx%08lx", static_cast<unsigned long>(hash >> 32),
+                  static_cast<unsigned long>(hash & 0xFFFFFFFFu));
+    // Another user's planner, holding the mutex, may refuse us access to it:
+    // the write then fails rather than risk undoing theirs.
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, name);
+    if (!mutex) {
+        result_ = Fault::InUse;
+        return;
+    }
+    DWORD waited = WaitForSingleObject(mutex, waitMs);
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+        CloseHandle(mutex);
+        result_ = Fault::InUse;
+        return;
+    }
+    handle_ = reinterpret_cast<intptr_t>(mutex);
+    result_ = Fault::None;
+}
+
+Lock::~Lock() {
+    if (handle_ == -1) return;
+    HANDLE mutex = reinterpret_cast<HANDLE>(handle_);
+    ReleaseMutex(mutex);
+    CloseHandle(mutex);
+}
+
+Fault WriteTemporary(const std::string& target, const Facts* like, std::string_view contents, std::string& tempPath) {
+    const std::wstring stem = Wide(target) + TempInfix();
+    std::wstring wide;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; file == INVALID_HANDLE_VALUE && attempt < kMaxTempAttempts; ++attempt) {
+        wide = stem + UniqueTag() + TempEnding();
+        file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, kHiddenTemporary, nullptr);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return LastFault();
+    }
+    if (file == INVALID_HANDLE_VALUE) return Fault::Other;
+    tempPath = Utf8(wide);
+    // Flushed before it takes the file's place: otherwise a power cut after
+    // the rename could leave the file's name on data never written.
+    bool ok = WriteFully(file, contents) && FlushFileBuffers(file);
+    if (ok && like) {
+        FILETIME created = FileTimeOf(like->created);
+        SetFileTime(file, &created, nullptr, nullptr);
+    }
+    ok = CloseHandle(file) && ok;
+    // Only now whole: the file's own attributes replace the temporary mark.
+    DWORD kept = like ? (like->mode & kKeptAttributes) : FILE_ATTRIBUTE_ARCHIVE;
+    ok = ok && SetFileAttributesW(wide.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL);
+    if (!ok) DeleteFileW(wide.c_str());
+    return ok ? Fault::None : Fault::Other;
+}
+
+// MoveFileEx replaces the file in one step: the old file is never moved
+// aside first (as ReplaceFile does), so a crash leaves the old or the new one
+// under the name. Windows refuses it while another program holds the file
+// open without sharing deletion, with a sharing violation or access denied.
+Fault Rename(const std::string& from, const std::string& to, bool replace) {
+    DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+    if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), flags)) return Fault::None;
+    DWORD error = GetLastError();
+    if (replace && error == ERROR_ACCESS_DENIED) return Fault::InUse;
+    return FaultOf(error);
+}
+
+// Shares reading and writing as a holder that lets us write must, and writes
+// the whole contents with one call, as WritePrivateProfileString does.
+Fault WriteInPlace(const std::string& target, std::string_view contents) {
+    HANDLE file = CreateFileW(Wide(target).c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return LastFault();
+    bool ok = GetFileType(file) == FILE_TYPE_DISK && WriteFully(file, contents) && SetEndOfFile(file) &&
+              FlushFileBuffers(file);
+    ok = CloseHandle(file) && ok;
+    return ok ? Fault::None : Fault::Other;
+}
+
+void Remove(const std::string& path) {
+    DeleteFileW(Wide(path).c_str());
+}
+
+void Pause(uint32_t ms) {
+    Sleep(ms);
+}
+
+std::vector<std::string> Leftovers(const std::string& target) {
+    std::vector<std::string> paths;
+    for (const Leftover& leftover : FindLeftovers(target)) paths.push_back(Utf8(leftover.path));
+    return paths;
+}
+
+std::vector<std::string> WholeLeftovers(const std::string& target) {
+    std::vector<Leftover> whole = FindLeftovers(target);
+    whole.erase(std::remove_if(whole.begin(), whole.end(),
+                               [](const Leftover& l) { return (l.attributes & FILE_ATTRIBUTE_TEMPORARY) != 0; }),
+                whole.end());
+    std::sort(whole.begin(), whole.end(),
+              [](const Leftover& a, const Leftover& b) { return a.writeTime > b.writeTime; });
+    std::vector<std::string> paths;
+    for (const Leftover& leftover : whole) paths.push_back(Utf8(leftover.path));
+    return paths;
+}
+
+}  // namespace sys
+
+// The program's own names (".\Aircraft.cfg") are read as it gives them,
+// relative to the current folder, as the Windows profile functions read them.
+Status StampOf(const std::string& path, FileStamp& stamp) {
+    return sys::StampByName(sys::WideFrom(path, CP_ACP), stamp);
+}
+
+Status ReadAll(const std::string& path, uint64_t sizeLimit, std::string& contents, FileStamp& stamp) {
+    return sys::ReadByName(sys::WideFrom(path, CP_ACP), sizeLimit, contents, stamp);
 }
 
 }  // namespace atomic_file

@@ -52,15 +52,34 @@ int32_t ProfileFile::ReadInteger(const std::string& section, const std::string& 
     return ParseInteger(ReadString(section, key)).value_or(fallback);
 }
 
-void ProfileFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+std::string ProfileFile::WriteErrorText(const std::string& path, atomic_file::Failure failure) {
+    std::string text = "Unable to write to " + path;
+    // The error box ends the text with a period.
+    switch (failure) {
+        case atomic_file::Failure::InUse:
+            return text +
+                   ".\nThe file is in use by another program: close it (for example the aircraft in the simulator) "
+                   "and save again";
+        case atomic_file::Failure::MayNotChange:
+            return text +
+                   ".\nThe folder or the file may not be changed: clear the file's read-only mark, or start the "
+                   "planner from a folder you may change";
+        case atomic_file::Failure::PathTooLong:
+            return text +
+                   ".\nThe folder's path is too long: move the aircraft's folder higher up and start the "
+                   "planner there";
+        default:
+            return text;
+    }
+}
+
+void ProfileFile::Write(const std::vector<Entry>& entries) {
     Snapshot written;
     atomic_file::Update update;
     update.sizeLimit = kMaxBytes;
-    // Once per object, that is per procedure, is enough for both: the copy of
-    // the original is made once ever, and leftovers come from crashes.
+    // The copy of the original is made once ever, so asking once per object
+    // (that is per procedure) is enough.
     if (original_ == KeepOriginal && !wroteBefore_) update.originalCopySuffix = kOriginalCopySuffix;
-    update.removeLeftovers = !wroteBefore_;
-    update.resolvedPath = &resolvedPath_;
     std::optional<Snapshot> last = std::move(snapshot_);
     snapshot_.reset();
     if (last && last->status == Status::Ok) {
@@ -70,22 +89,26 @@ void ProfileFile::WriteString(const std::string& section, const std::string& key
     update.change = [&](const std::string& current, std::string& updated) {
         utf16::Encoding encoding = utf16::EncodingOf(current);
         utf16::EightBit text = utf16::ToEightBit(current, encoding);
-        text.text = ini::WithValue(text.text, section, key, value);
+        for (const Entry& entry : entries) text.text = ini::WithValue(text.text, entry.section, entry.key, entry.value);
         updated = utf16::FromEightBit(text, encoding);
         written.contents = updated;
         written.text = std::move(text.text);
         return true;
     };
-    bool ok = false;
+    atomic_file::Failure failure = atomic_file::Failure::Other;
     try {
-        ok = atomic_file::UpdateFile(path_, update, written.stamp);
+        failure = atomic_file::UpdateFile(path_, update, written.stamp);
     } catch (const std::bad_alloc&) {
-        ok = false;
+        failure = atomic_file::Failure::Other;
     }
-    if (!ok) throw PlannerError("Unable to write to " + path_);
+    if (failure != atomic_file::Failure::None) throw PlannerError(WriteErrorText(path_, failure));
     written.status = Status::Ok;
     snapshot_ = std::move(written);
     wroteBefore_ = true;
+}
+
+void ProfileFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+    Write({{section, key, value}});
 }
 
 void ProfileFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {

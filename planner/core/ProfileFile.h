@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "AtomicFile.h"
 
@@ -10,11 +11,13 @@
 // counts, values are trimmed of blanks and one pair of enclosing quotes, and
 // whatever is missing reads as empty. Opening only remembers the path.
 //
-// A write sets one key's value in the file at once and keeps every other byte
-// as it was. Writers take turns, each starting from the file as it is then,
-// and the file is replaced atomically and durably (AtomicFile.h), so it is
-// never left half written and no writer undoes another's key. A failed write
-// throws PlannerError "Unable to write to <path as given>".
+// A write sets one or more keys' values in the file at once, in one change of
+// the file, and keeps every other byte as it was. Writers take turns, each
+// starting from the file as it is then, and the file is changed atomically and
+// durably (AtomicFile.h), so it is never left half written, holds all of a
+// write's keys or none, and no writer undoes another's key. A failed write
+// throws PlannerError "Unable to write to <path as given>", followed, where
+// the reason is known, by a line that says what to do.
 //
 // Opened with KeepOriginal, the first write into an existing file keeps a copy
 // of it as it was, named after it with kOriginalCopySuffix, unless such a copy
@@ -50,8 +53,18 @@ public:
     // The value read by the profile number rule; `fallback` when it fails.
     int32_t ReadInteger(const std::string& section, const std::string& key, int32_t fallback) const;
 
+    struct Entry {
+        std::string section;
+        std::string key;
+        std::string value;
+    };
+    // Sets every entry's key, in order, in one change of the file.
+    void Write(const std::vector<Entry>& entries);
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, int32_t value);
+
+    // The error a failed write throws.
+    static std::string WriteErrorText(const std::string& path, atomic_file::Failure failure);
 
 private:
     struct Snapshot {
@@ -68,6 +81,5 @@ private:
     std::string path_;
     Original original_;
     bool wroteBefore_ = false;
-    std::string resolvedPath_;  // see atomic_file::Update
     mutable std::optional<Snapshot> snapshot_;
 };

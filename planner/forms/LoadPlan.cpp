@@ -1,6 +1,7 @@
 #include "LoadPlan.h"
 
 #include <string>
+#include <vector>
 
 #include "core/Dialogs.h"
 #include "MainForm.h"
@@ -17,11 +18,15 @@ namespace {
 
 const char* const WeightSection = "WEIGHT_AND_BALANCE";
 
+// The fuel load goes into the tanks in gallons, evenly.
+constexpr int32_t kPoundsPerGallon = 6;
+constexpr int32_t kTankCount = 4;
+
 struct TankKey {
     const char* key;
     const char* prefix;
 };
-const TankKey Tanks[] = {
+const TankKey Tanks[kTankCount] = {
     {"LEFTMAIN", "0.000000,-16.666667,0.000000,"},
     {"LEFTAUX", "0.000000,-29.166667,0.000000,"},
     {"RIGHTMAIN", "0.000000,16.666667,0.000000,"},
@@ -33,13 +38,14 @@ const TankKey Tanks[] = {
 void ReadPlan() {
     ProfileFile aircraft(AircraftFile);
     ProfileFile settings(SettingsFile);
-    Form2->Timer1.SetInterval(static_cast<uint32_t>(settings.ReadInteger("tool_settings", "start_screen_delay", 3000)));
-    LoadPlan.CargoWeight = settings.ReadInteger("settings", "Cargo_Weight", 0);
-    LoadPlan.FuelWeight = settings.ReadInteger("settings", "Fuel_Weight", 18250);
-    LoadPlan.CargoCapacity = aircraft.ReadInteger(WeightSection, "Cargo_Capacity", 11442);
-    LoadPlan.FuelCapacity = aircraft.ReadInteger(WeightSection, "Fuel_Capacity", 18250);
-    Form5->SpinEdit2.SetValue(aircraft.ReadInteger(WeightSection, "max_gross_weight", 73014));
-    Form5->SpinEdit1.SetValue(aircraft.ReadInteger(WeightSection, "empty_weight", 43308));
+    Form2->Timer1.SetInterval(
+        static_cast<uint32_t>(settings.ReadInteger("tool_settings", "start_screen_delay", kDefaultSplashDelayMs)));
+    LoadPlan.CargoWeight = settings.ReadInteger("settings", "Cargo_Weight", kDefaultCargoWeight);
+    LoadPlan.FuelWeight = settings.ReadInteger("settings", "Fuel_Weight", kDefaultFuelCapacity);
+    LoadPlan.CargoCapacity = aircraft.ReadInteger(WeightSection, "Cargo_Capacity", kDefaultCargoCapacity);
+    LoadPlan.FuelCapacity = aircraft.ReadInteger(WeightSection, "Fuel_Capacity", kDefaultFuelCapacity);
+    Form5->SpinEdit2.SetValue(aircraft.ReadInteger(WeightSection, "max_gross_weight", kDefaultMaxGrossWeight));
+    Form5->SpinEdit1.SetValue(aircraft.ReadInteger(WeightSection, "empty_weight", kDefaultEmptyWeight));
 }
 
 void ApplyPlan() {
@@ -63,12 +69,15 @@ void SavePlan() {
     const int32_t cargo = Form1->SpinEdit1.Value();
     const int32_t fuel = Form1->SpinEdit2.Value();
     // A failed write keeps Modified: the user's choice is not yet on disk, so
-    // closing must still offer to save it.
-    settings.WriteInteger("settings", "Cargo_Weight", cargo);
-    settings.WriteInteger("settings", "Fuel_Weight", fuel);
-    aircraft.WriteString(WeightSection, "station_load.0", std::to_string(cargo) + ",0.000000,0.000000,0.000000");
-    const int32_t perTank = fuel / 6 / 4;
+    // closing must still offer to save it. Each file takes its keys in one
+    // change, so that neither ever holds half a plan.
+    settings.Write(
+        {{"settings", "Cargo_Weight", std::to_string(cargo)}, {"settings", "Fuel_Weight", std::to_string(fuel)}});
+    std::vector<ProfileFile::Entry> plan = {
+        {WeightSection, "station_load.0", std::to_string(cargo) + ",0.000000,0.000000,0.000000"}};
+    const int32_t perTank = fuel / kPoundsPerGallon / kTankCount;
     for (const TankKey& tank : Tanks)
-        aircraft.WriteString("FUEL", tank.key, tank.prefix + std::to_string(perTank) + ",0.000000");
+        plan.push_back({"FUEL", tank.key, tank.prefix + std::to_string(perTank) + ",0.000000"});
+    aircraft.Write(plan);
     LoadPlan.Modified = false;
 }

@@ -1,13 +1,21 @@
 #pragma once
 #include <cstdint>
 
+// What files without the keys read as: the Orvanta's own figures.
+constexpr int32_t kDefaultCargoWeight = 0;
+constexpr int32_t kDefaultCargoCapacity = 11442;
+constexpr int32_t kDefaultFuelCapacity = 18250;  // and the fuel weight: full tanks
+constexpr int32_t kDefaultMaxGrossWeight = 73014;
+constexpr int32_t kDefaultEmptyWeight = 43308;
+constexpr int32_t kDefaultSplashDelayMs = 3000;
+
 // The values the planner's windows share. Empty weight, takeoff weight and the
 // splash delay live in controls of the other windows.
 struct TLoadPlan {
-    int32_t CargoCapacity = 11442;
-    int32_t FuelCapacity = 18250;
-    int32_t CargoWeight = 0;
-    int32_t FuelWeight = 18250;
+    int32_t CargoCapacity = kDefaultCargoCapacity;
+    int32_t FuelCapacity = kDefaultFuelCapacity;
+    int32_t CargoWeight = kDefaultCargoWeight;
+    int32_t FuelWeight = kDefaultFuelCapacity;
     bool Modified = false;
 };
 extern TLoadPlan LoadPlan;

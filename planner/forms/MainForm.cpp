@@ -2,6 +2,7 @@
 
 #include "About.h"
 #include "core/Dialogs.h"
+#include "core/AtomicFile.h"
 #include "core/FileSystem.h"
 #include "LoadPlan.h"
 #include "core/NumberRule.h"
@@ -164,10 +165,13 @@ void TForm1::BuildMenu() {
 }
 
 void TForm1::FormShow() {
-    LoadPlan.CargoCapacity = 11442;
-    LoadPlan.FuelCapacity = 18250;
-    LoadPlan.CargoWeight = 0;
-    LoadPlan.FuelWeight = 18250;
+    LoadPlan.CargoCapacity = kDefaultCargoCapacity;
+    LoadPlan.FuelCapacity = kDefaultFuelCapacity;
+    LoadPlan.CargoWeight = kDefaultCargoWeight;
+    LoadPlan.FuelWeight = kDefaultFuelCapacity;
+    // A save cut off by a crash in an older version could leave the aircraft
+    // file under one of its temporary names only: put it back first.
+    atomic_file::RestoreFromLeftovers(AircraftFile);
     if (IsRegularFile(AircraftFile)) {
         ReadPlan();
         ApplyPlan();

@@ -85,10 +85,11 @@ void TForm5::Button1Click() {
     } finish{*this};
     try {
         ProfileFile aircraft(AircraftFile, ProfileFile::KeepOriginal);
-        aircraft.WriteInteger("WEIGHT_AND_BALANCE", "empty_weight", SpinEdit1.Value());
-        aircraft.WriteInteger("WEIGHT_AND_BALANCE", "max_gross_weight", SpinEdit2.Value());
-        aircraft.WriteInteger("WEIGHT_AND_BALANCE", "Cargo_Capacity", SpinEdit4.Value());
-        aircraft.WriteInteger("WEIGHT_AND_BALANCE", "Fuel_Capacity", SpinEdit5.Value());
+        // The four limits go into the file in one change: never two of four.
+        aircraft.Write({{"WEIGHT_AND_BALANCE", "empty_weight", std::to_string(SpinEdit1.Value())},
+                        {"WEIGHT_AND_BALANCE", "max_gross_weight", std::to_string(SpinEdit2.Value())},
+                        {"WEIGHT_AND_BALANCE", "Cargo_Capacity", std::to_string(SpinEdit4.Value())},
+                        {"WEIGHT_AND_BALANCE", "Fuel_Capacity", std::to_string(SpinEdit5.Value())}});
     } catch (...) {
         finish.Run();  // an error here replaces the write error
         throw;

@@ -82,6 +82,13 @@ TEST_F(LoadPlanTest, NegativeCapacityStopsAtTheGauge) {
 
 TEST_F(LoadPlanTest, SavePlanSplitsFuelOverFourTanks) {
     const struct {
+        const char* key;
+        std::string position;
+    } kTanks[] = {{"LEFTMAIN", "0.000000,-16.666667,0.000000,"},
+                  {"LEFTAUX", "0.000000,-29.166667,0.000000,"},
+                  {"RIGHTMAIN", "0.000000,16.666667,0.000000,"},
+                  {"RIGHTAUX", "0.000000,29.166667,0.000000,"}};
+    const struct {
         const char* fuel;
         const char* perTank;
     } cases[] = {{"18250", "760"}, {"23", "0"}, {"24", "1"}, {"-25", "-1"}};
@@ -93,14 +100,9 @@ TEST_F(LoadPlanTest, SavePlanSplitsFuelOverFourTanks) {
         dialogs.answers = {Answer::Yes};
         Do(SavePlan);
         ProfileFile aircraft(".\\Aircraft.cfg");
-        EXPECT_EQ(aircraft.ReadString("FUEL", "LEFTMAIN"),
-                  std::string("0.000000,-16.666667,0.000000,") + c.perTank + ",0.000000");
-        EXPECT_EQ(aircraft.ReadString("FUEL", "LEFTAUX"),
-                  std::string("0.000000,-29.166667,0.000000,") + c.perTank + ",0.000000");
-        EXPECT_EQ(aircraft.ReadString("FUEL", "RIGHTMAIN"),
-                  std::string("0.000000,16.666667,0.000000,") + c.perTank + ",0.000000");
-        EXPECT_EQ(aircraft.ReadString("FUEL", "RIGHTAUX"),
-                  std::string("0.000000,29.166667,0.000000,") + c.perTank + ",0.000000");
+        for (const auto& tank : kTanks) {
+            EXPECT_EQ(aircraft.ReadString("FUEL", tank.key), tank.position + c.perTank + ",0.000000") << tank.key;
+        }
         EXPECT_EQ(ProfileFile(".\\Lastora.cfg").ReadString("settings", "Fuel_Weight"), c.fuel);
     }
 }
@@ -139,7 +141,9 @@ TEST_F(LoadPlanTest, FailedWriteKeepsModifiedAndTheFileUntouched) {
     chmod("Aircraft.cfg", 0444);
     dialogs.answers = {Answer::Yes};
     Do(SavePlan);
-    EXPECT_EQ(dialogs.shown.back(), "error: Unable to write to .\\Aircraft.cfg.");
+    EXPECT_EQ(dialogs.shown.back(),
+              "error: Unable to write to .\\Aircraft.cfg.\nThe folder or the file may not be changed: clear the "
+              "file's read-only mark, or start the planner from a folder you may change.");
     EXPECT_EQ(Aircraft(), original);
     EXPECT_EQ(ProfileFile(".\\Lastora.cfg").ReadInteger("settings", "Cargo_Weight", 0), 5000);
     EXPECT_TRUE(LoadPlan.Modified);

@@ -177,7 +177,7 @@ TEST_F(MainFormTest, FailedSaveWhileClosingKeepsWindowAndAsksAgain) {
     std::filesystem::permissions(Folder() / "Aircraft.cfg", std::filesystem::perms::owner_read);
     dialogs.answers = {Answer::Yes};
     Do([] { Form1->Close(); });
-    EXPECT_EQ(dialogs.shown.back(), "error: Unable to write to .\\Aircraft.cfg.");
+    EXPECT_EQ(dialogs.shown.back().rfind("error: Unable to write to .\\Aircraft.cfg.\n", 0), 0u);
     EXPECT_TRUE(Form1->Visible());
     EXPECT_FALSE(Application.Terminated);
     dialogs.answers = {Answer::No};

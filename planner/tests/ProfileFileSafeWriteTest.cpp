@@ -10,6 +10,39 @@ namespace profile_test {
 namespace {
 
 const std::string kOriginal = "[WEIGHT_AND_BALANCE]\r\nempty_weight=4575\r\n";
+const std::string kWritten = "[WEIGHT_AND_BALANCE]\r\nempty_weight=43308\r\n";
+
+// The error a file or folder that may not be changed gives, without the box's period.
+std::string MayNotChange(const std::string& path) {
+    return "Unable to write to " + path +
+           ".\nThe folder or the file may not be changed: clear the file's read-only mark, or start the planner "
+           "from a folder you may change";
+}
+
+ino_t InodeOf(const fs::path& path) {
+    struct stat info {};
+    stat(path.c_str(), &info);
+    return info.st_ino;
+}
+
+// Runs `check` in a child process as a user other than root (root may write
+// anything), and tells whether it returned true.
+template <typename Check>
+bool AsAnotherUser(Check check) {
+    constexpr uid_t kUser = 23456;
+    pid_t child = fork();
+    if (child == 0) {
+        bool passed = false;
+        try {
+            passed = (geteuid() != 0 || (setgid(kUser) == 0 && setuid(kUser) == 0)) && check();
+        } catch (...) {
+        }
+        _exit(passed ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 class ProfileFileSafeWriteTest : public ProfileFolderTest {
 protected:
@@ -35,21 +68,32 @@ TEST_F(ProfileFileSafeWriteTest, WriteProtectedFileIsLeftUntouched) {
     WriteBytes(At("Aircraft.cfg"), kOriginal);
     fs::permissions(At("Aircraft.cfg"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
-    EXPECT_EQ(WriteError(".\\Aircraft.cfg"), "Unable to write to .\\Aircraft.cfg");
+    EXPECT_EQ(WriteError(".\\Aircraft.cfg"), MayNotChange(".\\Aircraft.cfg"));
     EXPECT_EQ(ReadBytes(At("Aircraft.cfg")), kOriginal);
     EXPECT_EQ(ModeOf(At("Aircraft.cfg")), 0444u);
     EXPECT_EQ(NamesIn(folder_), std::set<std::string>{"Aircraft.cfg"}) << "no temporary file left";
 }
 
-TEST_F(ProfileFileSafeWriteTest, ReadOnlyFolderRefusesWrites) {
+// As a protected folder looks to a program: no new file may be added, while
+// the files in it may be written. The Windows profile functions write there,
+// and so do we, into the file itself; only a file that needs creating fails.
+TEST_F(ProfileFileSafeWriteTest, FolderThatTakesNoNewFileIsWrittenInPlace) {
+    fs::permissions(folder_, fs::perms::all);
     fs::create_directory(At("locked"));
     WriteBytes(At("locked/Aircraft.cfg"), kOriginal);
-    fs::permissions(At("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(At("locked/Aircraft.cfg"), fs::perms::all);
+    fs::permissions(At("locked"),
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
+    const ino_t inode = InodeOf(At("locked/Aircraft.cfg"));
 
-    EXPECT_EQ(WriteError(".\\locked\\Aircraft.cfg"), "Unable to write to .\\locked\\Aircraft.cfg");
-    EXPECT_EQ(WriteError(".\\locked\\Lastora.cfg"), "Unable to write to .\\locked\\Lastora.cfg");
-    EXPECT_EQ(ReadBytes(At("locked/Aircraft.cfg")), kOriginal);
-    EXPECT_EQ(NamesIn(At("locked")), std::set<std::string>{"Aircraft.cfg"});
+    EXPECT_TRUE(AsAnotherUser([] {
+        ProfileFile aircraft(".\\locked\\Aircraft.cfg", ProfileFile::KeepOriginal);
+        aircraft.Write({{"WEIGHT_AND_BALANCE", "empty_weight", "43308"}, {"FUEL", "LEFTMAIN", "1"}});
+        return WriteError(".\\locked\\Lastora.cfg") == MayNotChange(".\\locked\\Lastora.cfg");
+    }));
+    EXPECT_EQ(ReadBytes(At("locked/Aircraft.cfg")), kWritten + "\r\n[FUEL]\r\nLEFTMAIN=1\r\n");
+    EXPECT_EQ(InodeOf(At("locked/Aircraft.cfg")), inode) << "the file itself was written";
+    EXPECT_EQ(NamesIn(At("locked")), std::set<std::string>{"Aircraft.cfg"}) << "no copy, no temporary file";
 }
 
 TEST_F(ProfileFileSafeWriteTest, UnwritablePathsFailWithThePathAsGiven) {
@@ -109,7 +153,7 @@ TEST_F(ProfileFileSafeWriteTest, FileTheUserMayNotWriteIsRefusedEvenInAWritableF
     ASSERT_GE(child, 0);
     if (child == 0) {
         bool refused = setgid(kUser) == 0 && setuid(kUser) == 0 &&
-                       WriteError(".\\Aircraft.cfg") == "Unable to write to .\\Aircraft.cfg";
+                       WriteError(".\\Aircraft.cfg") == MayNotChange(".\\Aircraft.cfg");
         _exit(refused ? 0 : 1);
     }
     int status = 0;

@@ -29,7 +29,7 @@ bool Replace(const std::string& path, const std::string& contents) {
         return true;
     };
     atomic_file::FileStamp stamp;
-    return atomic_file::UpdateFile(path, update, stamp);
+    return atomic_file::UpdateFile(path, update, stamp) == atomic_file::Failure::None;
 }
 
 DWORD WINAPI CloseAfterAMoment(void* handle) {
@@ -50,14 +50,31 @@ TEST(AtomicFileOnWindows, ReplacesAFileThatAReaderHoldsOpenForAMoment) {
     EXPECT_EQ(folder.Snapshot(), (std::map<std::string, std::string>{{"Aircraft.cfg", "new"}}));
 }
 
-TEST(AtomicFileOnWindows, GivesUpOnAFileHeldOpenForLongAndLeavesItAsItWas) {
-    TestFolder folder;
-    folder.Write("Aircraft.cfg", "old");
-    HANDLE reader = OpenAsReader(folder.FilePath("Aircraft.cfg"));
-    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(Replace(folder.FilePath("Aircraft.cfg"), "new"));
-    CloseHandle(reader);
-    EXPECT_EQ(folder.Snapshot(), (std::map<std::string, std::string>{{"Aircraft.cfg", "old"}}));
+// A holder that lets others write but not delete (as the simulator or an
+// editor may hold the file) gets the save written into the file itself, as
+// the Windows profile functions write it; one that lets others only read
+// stops both, and the file stays as it was.
+TEST(AtomicFileOnWindows, FileHeldOpenThroughoutIsWrittenInPlaceWhereTheHolderLetsOthersWrite) {
+    const struct {
+        const char* holder;
+        DWORD sharing;
+        bool saved;
+    } cases[] = {
+        {"sharing reading and writing", FILE_SHARE_READ | FILE_SHARE_WRITE, true},
+        {"sharing reading only", FILE_SHARE_READ, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.holder);
+        TestFolder folder;
+        folder.Write("Aircraft.cfg", "old contents");
+        HANDLE holder = CreateFileA(folder.FilePath("Aircraft.cfg").c_str(), GENERIC_READ | GENERIC_WRITE, c.sharing,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(Replace(folder.FilePath("Aircraft.cfg"), "new"), c.saved);
+        CloseHandle(holder);
+        EXPECT_EQ(folder.Snapshot(),
+                  (std::map<std::string, std::string>{{"Aircraft.cfg", c.saved ? "new" : "old contents"}}));
+    }
 }
 
 // Points this program's import of a kernel32 function at `replacement` and
@@ -90,14 +107,14 @@ void* PatchImport(const char* function, void* replacement) {
 // The file system calls that decide durability, as the planner makes them.
 std::vector<std::string> events;
 std::map<HANDLE, std::string> openNames;
-decltype(&CreateFileA) realCreateFile;
+decltype(&CreateFileW) realCreateFile;
 decltype(&FlushFileBuffers) realFlush;
-decltype(&ReplaceFileA) realReplace;
-decltype(&MoveFileExA) realMove;
+decltype(&MoveFileExW) realMove;
 
 // A file's name, or "temporary" for one of the planner's temporary files.
-std::string Described(const char* path) {
-    std::string name = path;
+std::string Described(const wchar_t* path) {
+    std::string name;
+    for (const wchar_t* c = path; *c; ++c) name += static_cast<char>(*c < 128 ? *c : '?');
     name = name.substr(name.find_last_of("\\/") + 1);
     size_t infix = name.find(".lastora-");
     bool temporary =
@@ -105,7 +122,7 @@ std::string Described(const char* path) {
     return temporary ? "temporary" : name;
 }
 
-HANDLE WINAPI RecordCreateFile(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+HANDLE WINAPI RecordCreateFile(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
                                DWORD disposition, DWORD flags, HANDLE model) {
     HANDLE file = realCreateFile(name, access, share, security, disposition, flags, model);
     if (file != INVALID_HANDLE_VALUE) openNames[file] = Described(name);
@@ -119,13 +136,9 @@ BOOL WINAPI RecordFlush(HANDLE file) {
     events.push_back("flush " + openNames[file]);
     return realFlush(file);
 }
-BOOL WINAPI RecordReplace(LPCSTR replaced, LPCSTR replacement, LPCSTR backup, DWORD flags, LPVOID exclude,
-                          LPVOID reserved) {
-    events.push_back("replace " + Described(replaced) + " by " + Described(replacement));
-    return realReplace(replaced, replacement, backup, flags, exclude, reserved);
-}
-BOOL WINAPI RecordMove(LPCSTR from, LPCSTR to, DWORD flags) {
-    events.push_back("move " + Described(from) + " to " + Described(to));
+BOOL WINAPI RecordMove(LPCWSTR from, LPCWSTR to, DWORD flags) {
+    events.push_back(std::string(flags & MOVEFILE_WRITE_THROUGH ? "move written through " : "move ") + Described(from) +
+                     " to " + Described(to));
     return realMove(from, to, flags);
 }
 
@@ -133,22 +146,19 @@ class Recording {
 public:
     Recording() {
         realCreateFile = reinterpret_cast<decltype(realCreateFile)>(
-            PatchImport("CreateFileA", reinterpret_cast<void*>(RecordCreateFile)));
+            PatchImport("CreateFileW", reinterpret_cast<void*>(RecordCreateFile)));
         realFlush = reinterpret_cast<decltype(realFlush)>(
             PatchImport("FlushFileBuffers", reinterpret_cast<void*>(RecordFlush)));
-        realReplace = reinterpret_cast<decltype(realReplace)>(
-            PatchImport("ReplaceFileA", reinterpret_cast<void*>(RecordReplace)));
         realMove =
-            reinterpret_cast<decltype(realMove)>(PatchImport("MoveFileExA", reinterpret_cast<void*>(RecordMove)));
+            reinterpret_cast<decltype(realMove)>(PatchImport("MoveFileExW", reinterpret_cast<void*>(RecordMove)));
         events.clear();
     }
     ~Recording() {
-        PatchImport("CreateFileA", reinterpret_cast<void*>(realCreateFile));
+        PatchImport("CreateFileW", reinterpret_cast<void*>(realCreateFile));
         PatchImport("FlushFileBuffers", reinterpret_cast<void*>(realFlush));
-        PatchImport("ReplaceFileA", reinterpret_cast<void*>(realReplace));
-        PatchImport("MoveFileExA", reinterpret_cast<void*>(realMove));
+        PatchImport("MoveFileExW", reinterpret_cast<void*>(realMove));
     }
-    bool Patched() const { return realCreateFile && realFlush && realReplace && realMove; }
+    bool Patched() const { return realCreateFile && realFlush && realMove; }
 };
 
 TEST(AtomicFileOnWindows, DataIsFlushedBeforeItTakesTheFilesPlace) {
@@ -157,19 +167,20 @@ TEST(AtomicFileOnWindows, DataIsFlushedBeforeItTakesTheFilesPlace) {
     {
         Recording recording;
         ASSERT_TRUE(recording.Patched());
-        ProfileFile(folder.FilePath("Aircraft.cfg"), ProfileFile::KeepOriginal).WriteString("FUEL", "LEFTMAIN", "2");
+        ProfileFile(folder.FilePath("Aircraft.cfg"), ProfileFile::KeepOriginal)
+            .Write({{"FUEL", "LEFTMAIN", "2"}, {"FUEL", "LEFTAUX", "2"}});
         ProfileFile(folder.FilePath("Lastora.cfg")).WriteString("settings", "Fuel_Weight", "1");
     }
     EXPECT_EQ(events, (std::vector<std::string>{
                           "create temporary hidden",
                           "flush temporary",
-                          "move temporary to Aircraft.cfg.before-lastora",
+                          "move written through temporary to Aircraft.cfg.before-lastora",
                           "create temporary hidden",
                           "flush temporary",
-                          "replace Aircraft.cfg by temporary",
+                          "move written through temporary to Aircraft.cfg",
                           "create temporary hidden",
                           "flush temporary",
-                          "move temporary to Lastora.cfg",
+                          "move written through temporary to Lastora.cfg",
                       }));
 }
 
