@@ -283,7 +283,9 @@ TEST_F(LastoraUiTest, WriteProtectedAircraftFileKeepsTheChangeUnsaved) {
     auto failsToWrite = [&] {
         HWND error = program_->WaitForBox("Lastora");
         ASSERT_NE(error, nullptr);
-        EXPECT_EQ(LastoraProcess::BoxText(error), "Unable to write to .\\Aircraft.cfg.");
+        EXPECT_EQ(LastoraProcess::BoxText(error),
+                  "Unable to write to .\\Aircraft.cfg.\nThe folder or the file may not be changed: clear the file's "
+                  "read-only mark, or start the planner from a folder you may change.");
         ASSERT_TRUE(program_->Answer(error, IDOK));
     };
     ASSERT_TRUE(program_->Shortcut(main_, 'S', true));
