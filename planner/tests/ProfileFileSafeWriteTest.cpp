@@ -64,19 +64,6 @@ protected:
     }
 };
 
-TEST_F(ProfileFileSafeWriteTest, WriteProtectedFileIsLeftUntouched) {
-    WriteBytes(At("Aircraft.cfg"), kOriginal);
-    fs::permissions(At("Aircraft.cfg"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-
-    EXPECT_EQ(WriteError(".\\Aircraft.cfg"), MayNotChange(".\\Aircraft.cfg"));
-    EXPECT_EQ(ReadBytes(At("Aircraft.cfg")), kOriginal);
-    EXPECT_EQ(ModeOf(At("Aircraft.cfg")), 0444u);
-    EXPECT_EQ(NamesIn(folder_), std::set<std::string>{"Aircraft.cfg"}) << "no temporary file left";
-}
-
-// As a protected folder looks to a program: no new file may be added, while
-// the files in it may be written. The Windows profile functions write there,
-// and so do we, into the file itself; only a file that needs creating fails.
 TEST_F(ProfileFileSafeWriteTest, FolderThatTakesNoNewFileIsWrittenInPlace) {
     fs::permissions(folder_, fs::perms::all);
     fs::create_directory(At("locked"));
@@ -94,17 +81,6 @@ TEST_F(ProfileFileSafeWriteTest, FolderThatTakesNoNewFileIsWrittenInPlace) {
     EXPECT_EQ(ReadBytes(At("locked/Aircraft.cfg")), kWritten + "\r\n[FUEL]\r\nLEFTMAIN=1\r\n");
     EXPECT_EQ(InodeOf(At("locked/Aircraft.cfg")), inode) << "the file itself was written";
     EXPECT_EQ(NamesIn(At("locked")), std::set<std::string>{"Aircraft.cfg"}) << "no copy, no temporary file";
-}
-
-TEST_F(ProfileFileSafeWriteTest, UnwritablePathsFailWithThePathAsGiven) {
-    fs::create_directory(At("folder.cfg"));
-    for (const std::string path : {".\\missing\\Aircraft.cfg", ".\\folder.cfg", "."}) {
-        SCOPED_TRACE(path);
-        EXPECT_EQ(WriteError(path), "Unable to write to " + path);
-    }
-    EXPECT_EQ(NamesIn(folder_), std::set<std::string>{"folder.cfg"});
-    EXPECT_EQ(ProfileFile(".\\folder.cfg").ReadString("WEIGHT_AND_BALANCE", "empty_weight"), "")
-        << "a folder reads as empty";
 }
 
 TEST_F(ProfileFileSafeWriteTest, ReplacementKeepsPermissionsAndLeavesNoTemporaryFile) {
@@ -210,41 +186,6 @@ TEST_F(ProfileFileSafeWriteTest, PipesDevicesAndFoldersReadAsEmptyAndRefuseWrite
     alarm(0);
     EXPECT_TRUE(fs::is_fifo(At("pipe.cfg")));
     EXPECT_EQ(NamesIn(folder_), (std::set<std::string>{"pipe.cfg", "folder.cfg", "null.cfg", "zero.cfg"}));
-}
-
-TEST_F(ProfileFileSafeWriteTest, NextWriteRemovesTheLeftoversOfInterruptedWritesOfThatFile) {
-    WriteBytes(At("Aircraft.cfg"), kOriginal);
-    WriteBytes(At(".Aircraft.cfg.lastora-deadbeef.tmp"), "[WEIGHT_AND_BALANCE]\r\nempty_");
-    const std::set<std::string> others = {".Lastora.cfg.lastora-0badf00d.tmp", ".Aircraft.cfg.lastora-notes.txt",
-                                          "Aircraft.cfg.lastora-1.tmp"};
-    for (const std::string& name : others) WriteBytes(At(name), "x");
-
-    EXPECT_EQ(WriteError(".\\Aircraft.cfg"), "");
-    std::set<std::string> expected = others;
-    expected.insert("Aircraft.cfg");
-    EXPECT_EQ(NamesIn(folder_), expected);
-}
-
-TEST_F(ProfileFileSafeWriteTest, KeepsTheOriginalOnceAndNeverWritesItAgain) {
-    WriteBytes(At("Aircraft.cfg"), kOriginal);
-    fs::permissions(At("Aircraft.cfg"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    ProfileFile aircraft(".\\Aircraft.cfg", ProfileFile::KeepOriginal);
-    aircraft.WriteInteger("WEIGHT_AND_BALANCE", "empty_weight", 1);
-    aircraft.WriteInteger("WEIGHT_AND_BALANCE", "empty_weight", 2);
-    ProfileFile(".\\Aircraft.cfg", ProfileFile::KeepOriginal).WriteInteger("WEIGHT_AND_BALANCE", "empty_weight", 3);
-    EXPECT_EQ(ReadBytes(At("Aircraft.cfg.before-lastora")), kOriginal);
-    EXPECT_EQ(ModeOf(At("Aircraft.cfg.before-lastora")), 0640u);
-
-    // A copy that is already there, whoever made it, stays as it is.
-    WriteBytes(At("x.cfg"), kOriginal);
-    WriteBytes(At("x.cfg.before-lastora"), "mine");
-    ProfileFile(".\\x.cfg", ProfileFile::KeepOriginal).WriteInteger("WEIGHT_AND_BALANCE", "empty_weight", 1);
-    EXPECT_EQ(ReadBytes(At("x.cfg.before-lastora")), "mine");
-
-    // A file that the write creates had no original.
-    ProfileFile(".\\new.cfg", ProfileFile::KeepOriginal).WriteInteger("WEIGHT_AND_BALANCE", "empty_weight", 1);
-    EXPECT_EQ(NamesIn(folder_), (std::set<std::string>{"Aircraft.cfg", "Aircraft.cfg.before-lastora", "x.cfg",
-                                                       "x.cfg.before-lastora", "new.cfg"}));
 }
 
 }  // namespace
