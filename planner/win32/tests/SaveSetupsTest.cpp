@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -249,6 +250,33 @@ TEST(SaveSetups, SavesWhereverTheWindowsProfileFunctionsDoAndFailsOnlyWhereTheyF
         }
     }
     atomic_file::SetTimings(atomic_file::Timings());
+}
+
+// A folder the user may not add files to, holding files the user may write:
+// how a simulator under Program Files looks to an old program. Run as a user
+// other than root by protected_folder.sh, which makes two such folders and
+// names them here; elsewhere there is nothing to run.
+TEST(SaveSetups, FolderThatTakesNoNewFileIsSavedAsTheWindowsFunctionsSaveIt) {
+    const char* folders = std::getenv("LASTORA_PROTECTED_FOLDERS");
+    if (!folders) GTEST_SKIP() << "run by protected_folder.sh as another user";
+    const std::string both = folders;
+    const size_t split = both.find(';');
+    ASSERT_NE(split, std::string::npos);
+    wchar_t home[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, home);
+    for (bool ours : {false, true}) {
+        SCOPED_TRACE(ours ? "the planner's save" : "the Windows profile functions");
+        const std::string folder = ours ? both.substr(split + 1) : both.substr(0, split);
+        ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
+        if (ours) {
+            Planner planner;
+            EXPECT_EQ(planner.Save(), "");
+        } else {
+            EXPECT_TRUE(SaveWithTheWindowsFunctions());
+        }
+        EXPECT_TRUE(HoldsThePlan());
+        SetCurrentDirectoryW(home);
+    }
 }
 
 }  // namespace
