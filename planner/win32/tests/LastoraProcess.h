@@ -28,6 +28,7 @@ public:
     LastoraProcess& operator=(const LastoraProcess&) = delete;
 
     bool Started() const { return process_ != nullptr; }
+    DWORD Id() const { return processId_; }
     bool Running() const;
     ::testing::AssertionResult WaitForExit();
 

@@ -1,0 +1,137 @@
+// The real Lastora.exe ended at the moment of each rename of a save of a
+// large aircraft file, as a crash or a power cut would end it there: the
+// folder must always hold Aircraft.cfg, and each file the whole old plan or
+// the whole new one. And a file left only under one of our temporary names
+// (as an older version's interrupted save could leave it) is put back at the
+// next start.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ControlIds.h"
+#include "LastoraProcess.h"
+#include "RenameTrap.h"
+#include "TestFolder.h"
+#include "forms/MainForm.h"
+
+namespace {
+
+const char* const kMainCaption = "LASTORA version1.0 [Orvanta]";
+
+const TForm1& Design() {
+    static const TForm1 form;
+    return form;
+}
+
+// About 8.9 MB: the plan's keys at the start, then the rest of a big file.
+std::string LargeAircraft() {
+    std::string text =
+        "[WEIGHT_AND_BALANCE]\r\nCargo_Capacity=11442\r\nFuel_Capacity=18250\r\n"
+        "station_load.0=0,0.000000,0.000000,0.000000\r\n\r\n[FUEL]\r\n"
+        "LEFTMAIN=0.000000,-16.666667,0.000000,760,0.000000\r\nLEFTAUX=0.000000,-29.166667,0.000000,760,0.000000\r\n"
+        "RIGHTMAIN=0.000000,16.666667,0.000000,760,0.000000\r\nRIGHTAUX=0.000000,29.166667,0.000000,760,0.000000\r\n";
+    const std::string line = "; the maker's flight model notes, kept as they came with the aircraft ....\r\n";
+    while (text.size() < 8900000) text += line;
+    return text;
+}
+
+const char* const kSettings = "[tool_settings]\r\nstart_screen_delay=0\r\n\r\n[settings]\r\nCargo_Weight=0\r\n";
+
+// Starts the program in `folder`, types a cargo weight of 5721 lbs and saves.
+// Returns the program, still running or ending.
+std::unique_ptr<LastoraProcess> StartAndSave(const TestFolder& folder, std::unique_ptr<RenameTrap>* trap, int call = 0,
+                                             RenameTrap::Moment moment = RenameTrap::Moment::Before) {
+    auto program = std::make_unique<LastoraProcess>(folder);
+    HWND main = program->WaitForForm(kMainCaption, LastoraProcess::kStartTimeoutMs);
+    if (!main) {
+        ADD_FAILURE() << "no main window";
+        return program;
+    }
+    if (trap) {
+        *trap = std::make_unique<RenameTrap>(program->Id(), call, moment);
+        EXPECT_TRUE((*trap)->Armed());
+    }
+    HWND cargo = program->Control(main, ControlId(Design(), Design().SpinEdit1));
+    LastoraProcess::TypeInto(cargo, "5721");
+    EXPECT_TRUE(program->WaitForText(cargo, "5721"));
+    EXPECT_TRUE(program->Shortcut(main, 'S', true));
+    HWND box = program->WaitForBox("Confirm");
+    EXPECT_NE(box, nullptr);
+    if (box) {
+        EXPECT_TRUE(program->Answer(box, IDYES));
+    }
+    return program;
+}
+
+TEST(SaveKill, EndedAtEveryRenameOfASaveTheFolderHoldsEachFileWholeOldOrWholeNew) {
+    const std::string original = LargeAircraft();
+    // A save run to its end gives the new files.
+    std::string saved;
+    std::string savedSettings;
+    {
+        TestFolder folder;
+        folder.Write("Aircraft.cfg", original);
+        folder.Write("Lastora.cfg", kSettings);
+        auto program = StartAndSave(folder, nullptr);
+        ASSERT_TRUE(program->WaitFor("the save", [&] {
+            return folder.Profile("Aircraft.cfg", "WEIGHT_AND_BALANCE", "station_load.0") ==
+                   "5721,0.000000,0.000000,0.000000";
+        }));
+        LastoraProcess::CloseWindow(program->WaitForForm(kMainCaption));
+        ASSERT_TRUE(program->WaitForExit());
+        saved = folder.Read("Aircraft.cfg");
+        savedSettings = folder.Read("Lastora.cfg");
+        ASSERT_NE(saved, original);
+    }
+    // The first save renames three times: Lastora.cfg, the original's copy
+    // and Aircraft.cfg.
+    for (int call = 1; call <= 3; ++call) {
+        for (RenameTrap::Moment moment : {RenameTrap::Moment::Before, RenameTrap::Moment::After}) {
+            SCOPED_TRACE("ended " + std::string(moment == RenameTrap::Moment::Before ? "before" : "after") +
+                         " rename " + std::to_string(call));
+            TestFolder folder;
+            folder.Write("Aircraft.cfg", original);
+            folder.Write("Lastora.cfg", kSettings);
+            std::unique_ptr<RenameTrap> trap;
+            auto program = StartAndSave(folder, &trap, call, moment);
+            ASSERT_TRUE(trap->WaitUntilSprung(LastoraProcess::kTimeoutMs))
+                << "the save made " << trap->CallsSeen() << " renames";
+            ASSERT_TRUE(program->WaitForExit());
+
+            ASSERT_TRUE(folder.Exists("Aircraft.cfg")) << "the aircraft file is gone";
+            const std::string aircraft = folder.Read("Aircraft.cfg");
+            const std::string settings = folder.Read("Lastora.cfg");
+            EXPECT_TRUE(aircraft == original || aircraft == saved) << "Aircraft.cfg holds part of a plan";
+            EXPECT_TRUE(settings == kSettings || settings == savedSettings) << "Lastora.cfg holds part of a plan";
+            if (aircraft == saved) {
+                EXPECT_EQ(settings, savedSettings) << "Lastora.cfg is written first";
+            }
+            if (folder.Exists("Aircraft.cfg.before-lastora")) {
+                EXPECT_TRUE(folder.Read("Aircraft.cfg.before-lastora") == original);
+            }
+            const bool renamed = moment == RenameTrap::Moment::After;
+            EXPECT_EQ(settings == savedSettings, call > 1 || renamed);
+            EXPECT_EQ(aircraft == saved, call == 3 && renamed);
+        }
+    }
+}
+
+TEST(SaveKill, AFileLeftOnlyUnderATemporaryNameIsPutBackAtTheNextStart) {
+    TestFolder folder;
+    const std::string whole = "[WEIGHT_AND_BALANCE]\r\nCargo_Capacity=9000\r\n";
+    // What an older version's replace, cut off after it had moved the old
+    // file aside, left. (A temporary file never finished keeps the temporary
+    // mark and is passed over on Windows; Wine does not keep that mark.)
+    folder.Write("Aircraft.cfg.lastora-0000beef.tmp", whole);
+    folder.Write("Lastora.cfg", kSettings);
+    LastoraProcess program(folder);
+    HWND main = program.WaitForForm(kMainCaption, LastoraProcess::kStartTimeoutMs);
+    ASSERT_NE(main, nullptr) << "the program did not find its aircraft file";
+    EXPECT_EQ(folder.Read("Aircraft.cfg"), whole);
+    EXPECT_TRUE(program.WaitForText(program.Control(main, ControlId(Design(), Design().SpinEdit1)), "0"));
+}
+
+}  // namespace
