@@ -119,9 +119,10 @@ int main(int argc, char** argv) {
     for (const Contender& c : contenders) Print(c);
     if (contenders.size() == 2) {
         PrintRatio("Reads ", contenders[0].readPlanMicros, contenders[1].readPlanMicros, 0.10);
-        // Writes flush to disk before they replace the file, which the Windows
-        // functions do not: durability first, within three times their time.
-        PrintRatio("Writes", contenders[0].savePlanMicros, contenders[1].savePlanMicros, 3.00);
+        // Our save flushes each file to disk before it replaces it, which the
+        // Windows functions do not; with one change per file instead of their
+        // seven writes it still takes no longer than they do.
+        PrintRatio("Writes", contenders[0].savePlanMicros, contenders[1].savePlanMicros, 1.00);
     }
 
     fs::current_path(home);

@@ -2,6 +2,9 @@
 
 #include "core/ProfileFile.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class ProfileFilePlan : public PlanFiles {
@@ -25,11 +28,12 @@ public:
     void Save(int32_t cargoWeight, int32_t fuelWeight) override {
         ProfileFile aircraft(".\\Aircraft.cfg", ProfileFile::KeepOriginal);
         ProfileFile settings(".\\Lastora.cfg");
-        settings.WriteInteger("settings", "Cargo_Weight", cargoWeight);
-        settings.WriteInteger("settings", "Fuel_Weight", fuelWeight);
-        aircraft.WriteString("WEIGHT_AND_BALANCE", "station_load.0", StationLoadText(cargoWeight));
-        for (const Tank& tank : kTanks)
-            aircraft.WriteString("FUEL", tank.key, TankText(tank.positionPrefix, fuelWeight));
+        // As SavePlan writes: each file's keys in one change.
+        settings.Write({{"settings", "Cargo_Weight", std::to_string(cargoWeight)},
+                        {"settings", "Fuel_Weight", std::to_string(fuelWeight)}});
+        std::vector<ProfileFile::Entry> plan = {{"WEIGHT_AND_BALANCE", "station_load.0", StationLoadText(cargoWeight)}};
+        for (const Tank& tank : kTanks) plan.push_back({"FUEL", tank.key, TankText(tank.positionPrefix, fuelWeight)});
+        aircraft.Write(plan);
     }
 };
 
