@@ -15,12 +15,6 @@
 
 namespace {
 
-// Opens the file as most readers do: sharing reading and writing, not deletion.
-HANDLE OpenAsReader(const std::string& path) {
-    return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
 bool Replace(const std::string& path, const std::string& contents) {
     atomic_file::Update update;
     update.sizeLimit = 1 << 20;
@@ -30,24 +24,6 @@ bool Replace(const std::string& path, const std::string& contents) {
     };
     atomic_file::FileStamp stamp;
     return atomic_file::UpdateFile(path, update, stamp) == atomic_file::Failure::None;
-}
-
-DWORD WINAPI CloseAfterAMoment(void* handle) {
-    Sleep(300);
-    CloseHandle(handle);
-    return 0;
-}
-
-TEST(AtomicFileOnWindows, ReplacesAFileThatAReaderHoldsOpenForAMoment) {
-    TestFolder folder;
-    folder.Write("Aircraft.cfg", "old");
-    HANDLE reader = OpenAsReader(folder.FilePath("Aircraft.cfg"));
-    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-    HANDLE closer = CreateThread(nullptr, 0, CloseAfterAMoment, reader, 0, nullptr);
-    EXPECT_TRUE(Replace(folder.FilePath("Aircraft.cfg"), "new"));
-    WaitForSingleObject(closer, INFINITE);
-    CloseHandle(closer);
-    EXPECT_EQ(folder.Snapshot(), (std::map<std::string, std::string>{{"Aircraft.cfg", "new"}}));
 }
 
 // A holder that lets others write but not delete (as the simulator or an
@@ -63,6 +39,9 @@ TEST(AtomicFileOnWindows, FileHeldOpenThroughoutIsWrittenInPlaceWhereTheHolderLe
         {"sharing reading and writing", FILE_SHARE_READ | FILE_SHARE_WRITE, true},
         {"sharing reading only", FILE_SHARE_READ, false},
     };
+    atomic_file::Timings quick;
+    quick.retryDelayMs = 1;
+    atomic_file::SetTimings(quick);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.holder);
         TestFolder folder;
@@ -75,6 +54,7 @@ TEST(AtomicFileOnWindows, FileHeldOpenThroughoutIsWrittenInPlaceWhereTheHolderLe
         EXPECT_EQ(folder.Snapshot(),
                   (std::map<std::string, std::string>{{"Aircraft.cfg", c.saved ? "new" : "old contents"}}));
     }
+    atomic_file::SetTimings(atomic_file::Timings());
 }
 
 // Points this program's import of a kernel32 function at `replacement` and
@@ -182,6 +162,66 @@ TEST(AtomicFileOnWindows, DataIsFlushedBeforeItTakesTheFilesPlace) {
                           "flush temporary",
                           "move written through temporary to Lastora.cfg",
                       }));
+}
+
+// A replace that stops halfway: the new contents are in a temporary file
+// when the rename fails. What the system answers decides what follows.
+std::vector<DWORD> moveFailures;  // the next renames' errors, in order; 0: let it through
+int inPlaceOpens = 0;
+
+BOOL WINAPI FailingMove(LPCWSTR from, LPCWSTR to, DWORD flags) {
+    if (!moveFailures.empty()) {
+        DWORD error = moveFailures.front();
+        moveFailures.erase(moveFailures.begin());
+        if (error != 0) {
+            SetLastError(error);
+            return FALSE;
+        }
+    }
+    return realMove(from, to, flags);
+}
+
+HANDLE WINAPI CountingCreateFile(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                                 DWORD disposition, DWORD flags, HANDLE model) {
+    if (disposition == OPEN_EXISTING && (access & GENERIC_WRITE)) ++inPlaceOpens;
+    return realCreateFile(name, access, share, security, disposition, flags, model);
+}
+
+TEST(AtomicFileOnWindows, AReplaceThatStopsHalfwayIsRetriedWrittenInPlaceOrUndone) {
+    const DWORD kHeld = ERROR_SHARING_VIOLATION;
+    const struct {
+        const char* what;
+        std::vector<DWORD> failures;
+        bool saved;
+        int inPlace;
+    } cases[] = {
+        {"a reader lets go after a moment", {kHeld, kHeld, 0}, true, 0},
+        {"a holder keeps the file without letting it be replaced", std::vector<DWORD>(20, kHeld), true, 1},
+        {"the holder answers access denied", std::vector<DWORD>(20, ERROR_ACCESS_DENIED), true, 1},
+        {"the disk is full", {ERROR_DISK_FULL}, false, 0},
+    };
+    atomic_file::Timings quick;
+    quick.retryDelayMs = 1;
+    atomic_file::SetTimings(quick);
+    realMove = reinterpret_cast<decltype(realMove)>(PatchImport("MoveFileExW", reinterpret_cast<void*>(FailingMove)));
+    realCreateFile = reinterpret_cast<decltype(realCreateFile)>(
+        PatchImport("CreateFileW", reinterpret_cast<void*>(CountingCreateFile)));
+    ASSERT_TRUE(realMove && realCreateFile);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFolder folder;
+        folder.Write("Aircraft.cfg", "old contents");
+        moveFailures = c.failures;
+        inPlaceOpens = 0;
+        EXPECT_EQ(Replace(folder.FilePath("Aircraft.cfg"), "new"), c.saved);
+        EXPECT_EQ(inPlaceOpens, c.inPlace);
+        EXPECT_EQ(folder.Snapshot(),
+                  (std::map<std::string, std::string>{{"Aircraft.cfg", c.saved ? "new" : "old contents"}}))
+            << "no temporary file left";
+    }
+    PatchImport("MoveFileExW", reinterpret_cast<void*>(realMove));
+    PatchImport("CreateFileW", reinterpret_cast<void*>(realCreateFile));
+    atomic_file::SetTimings(atomic_file::Timings());
 }
 
 }  // namespace
