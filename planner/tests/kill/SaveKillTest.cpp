@@ -102,21 +102,21 @@ struct Procedure {
 
 Procedure SavePlanProcedure() {
     AircraftKeys planned;
-    planned.cargo = "5000";
+    planned.cargo = "500";    // shorter, so that a file written over in place would show a torn end
     planned.perTank = "500";  // 12000 lbs of fuel: 500 gallons in each of four tanks
-    return {{"plan", "5000", "12000"},
-            {{kSettings, LastoraCfg("1000", "6000"), LastoraCfg("5000", "12000")},
+    return {{"plan", "500", "12000"},
+            {{kSettings, LastoraCfg("1000", "6000"), LastoraCfg("500", "12000")},
              {kAircraft, AircraftCfg({}), AircraftCfg(planned)}}};
 }
 
 Procedure WeightSettingsProcedure() {
     AircraftKeys limits;
-    limits.emptyWeight = "40000";
+    limits.emptyWeight = "9000";
     limits.grossWeight = "72000";
     limits.cargoCapacity = "11000";
     limits.fuelCapacity = "18000";
     const std::string settings = LastoraCfg("1000", "6000");
-    return {{"weights", "40000", "72000", "11000", "18000"},
+    return {{"weights", "9000", "72000", "11000", "18000"},
             {{kAircraft, AircraftCfg({}), AircraftCfg(limits)}, {kSettings, settings, settings}}};
 }
 
