@@ -266,10 +266,10 @@ protected:
         return calls;
     }
 
-    // The folder after a kill (or a whole save): each file old or new, never
-    // part of each; later files new only where earlier ones are; nothing
-    // else but the copy of the original and our temporary files. True when
-    // temporary files are left.
+    // The folder after a kill (or a whole save): each file whole, old or
+    // new, never part of the plan; a later file new only where the earlier
+    // ones are; nothing else but the copy of the original and our temporary
+    // files. True when temporary files are left.
     bool CheckFolder(const Procedure& procedure, const std::string& when) {
         bool earlierAllNew = true;
         for (const PlanFile& file : procedure.files) {
