@@ -33,6 +33,8 @@ have_cmd zip || need+=(zip)
 have_cmd tidy || need+=(tidy)
 have_cmd chromium || need+=(chromium)
 have_cmd identify || need+=(imagemagick)
+# The native test that kills the saves at every system call.
+have_cmd strace || need+=(strace)
 
 if [ ${#need[@]} -gt 0 ]; then
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
