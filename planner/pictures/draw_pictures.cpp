@@ -404,14 +404,14 @@ Bits layout(const std::string& s, const TextStyle& st) {
 
 Bits scale2x(const Bits& b) {
     int h = static_cast<int>(b.size()), w = h ? static_cast<int>(b[0].size()) : 0;
-    auto at = [&](int x, int y) -> int {
+    auto at = [&](int x, int y) -> uint8_t {
         if (x < 0 || y < 0 || x >= w || y >= h) return 0;
         return b[y][x];
     };
     Bits o(h * 2, std::vector<uint8_t>(w * 2, 0));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            int P = at(x, y), A = at(x, y - 1), B = at(x + 1, y), C = at(x - 1, y), D = at(x, y + 1);
+            const uint8_t P = at(x, y), A = at(x, y - 1), B = at(x + 1, y), C = at(x - 1, y), D = at(x, y + 1);
             o[2 * y][2 * x] = (C == A && C != D && A != B) ? A : P;
             o[2 * y][2 * x + 1] = (A == B && A != C && B != D) ? B : P;
             o[2 * y + 1][2 * x] = (D == C && D != B && C != A) ? C : P;
@@ -422,7 +422,7 @@ Bits scale2x(const Bits& b) {
 
 double textWidth(const std::string& s, const TextStyle& st) {
     Bits b = layout(s, st);
-    return b[0].size() * st.px;
+    return static_cast<double>(b[0].size()) * st.px;
 }
 
 // Draws text with its cap top at (x, y); returns its width.
@@ -443,7 +443,8 @@ double drawText(Canvas& cv, double x, double y, const std::string& s, const Text
             }
             size_t e = c;
             while (e < b[r].size() && b[r][e]) ++e;
-            cv.rect(x + c * cell, y + r * cell, x + e * cell, y + (r + 1) * cell, col, alpha);
+            const auto at = [cell](size_t n) { return static_cast<double>(n) * cell; };
+            cv.rect(x + at(c), y + at(r), x + at(e), y + at(r + 1), col, alpha);
             c = e;
         }
     }
