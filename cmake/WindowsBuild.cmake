@@ -11,3 +11,4 @@ add_library(windows_gtest STATIC EXCLUDE_FROM_ALL
 target_include_directories(windows_gtest SYSTEM PUBLIC ${GTEST_SOURCE}/include PRIVATE ${GTEST_SOURCE})
 target_compile_definitions(windows_gtest PUBLIC GTEST_HAS_PTHREAD=0 GTEST_HAS_NOTIFICATION_=1)
 target_compile_options(windows_gtest PUBLIC -include ${CMAKE_CURRENT_LIST_DIR}/GtestWin32Notification.h)
+set_target_properties(windows_gtest PROPERTIES ORV_NOT_OURS ON)

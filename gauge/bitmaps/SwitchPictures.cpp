@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "LittleEndian.h"
+#include "BmpFile.h"
 
 namespace vandrel_bitmaps {
 namespace {
@@ -12,7 +12,7 @@ constexpr int kHeight = 24;
 constexpr int kButtonWidth = 37;
 constexpr int kRightButtonX = 42;
 constexpr int kOutlineWidth = 2;
-constexpr int kPixelsPerMetre = 11810;
+constexpr std::uint32_t kPixelsPerMetre = 11810;
 
 // 5 x 7 capitals, one string per row.
 struct Glyph {
@@ -71,22 +71,14 @@ void draw_button(Picture& picture, int left) {
             picture.set(left + x, y, outside_button(x, y) ? kBlack : near_edge(x, y) ? kOutline : kFace);
 }
 
-std::array<std::uint8_t, 4 * 256> colour_table() {
-    std::array<std::uint8_t, 4 * 256> table{};  // unused entries stay black
-    auto set = [&](int entry, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-        table[entry * 4 + 0] = b;
-        table[entry * 4 + 1] = g;
-        table[entry * 4 + 2] = r;
-    };
-    set(kOutline, 24, 24, 24);
-    set(kFace, 73, 73, 73);
-    set(kGreen, 64, 255, 64);
-    set(kWhite, 255, 255, 255);
-    return table;
+std::vector<std::uint32_t> palette() {
+    std::vector<std::uint32_t> colours(256, 0x000000);  // unused entries stay black
+    colours[kOutline] = 0x181818;
+    colours[kFace] = 0x494949;
+    colours[kGreen] = 0x40FF40;
+    colours[kWhite] = 0xFFFFFF;
+    return colours;
 }
-
-using little_endian::Put16;
-using little_endian::Put32;
 
 }  // namespace
 
@@ -113,37 +105,13 @@ std::vector<NamedBitmap> gauge_bitmaps() {
 }
 
 std::vector<std::uint8_t> encode_bmp(const Picture& picture) {
-    constexpr unsigned kFileHeader = 14, kInfoHeader = 40, kColourTable = 4 * 256;
-    const unsigned stride = (picture.width + 3) & ~3u;
-    const unsigned image_size = stride * picture.height;
-    const unsigned offset = kFileHeader + kInfoHeader + kColourTable;
-
-    std::vector<std::uint8_t> out;
-    out.push_back('B');
-    out.push_back('M');
-    Put32(out, offset + image_size);
-    Put32(out, 0);
-    Put32(out, offset);
-
-    Put32(out, kInfoHeader);
-    Put32(out, picture.width);
-    Put32(out, picture.height);  // positive: bottom-up
-    Put16(out, 1);
-    Put16(out, 8);
-    Put32(out, 0);  // uncompressed
-    Put32(out, image_size);
-    Put32(out, kPixelsPerMetre);
-    Put32(out, kPixelsPerMetre);
-    Put32(out, 256);
-    Put32(out, 0);
-
-    const auto table = colour_table();
-    out.insert(out.end(), table.begin(), table.end());
-    for (int y = picture.height - 1; y >= 0; --y) {
-        for (int x = 0; x < picture.width; ++x) out.push_back(picture.at(x, y));
-        out.resize(out.size() + (stride - picture.width), 0);
-    }
-    return out;
+    bmp::InfoHeader header;
+    header.width = picture.width;
+    header.height = picture.height;
+    header.bitsPerPixel = 8;
+    header.pixelsPerMetre = kPixelsPerMetre;
+    header.coloursUsed = 256;
+    return bmp::File(header, palette(), [&](int x, int y) { return picture.at(x, y); });
 }
 
 }  // namespace vandrel_bitmaps

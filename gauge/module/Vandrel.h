@@ -6,6 +6,8 @@
 extern "C" {
 extern panel::ModuleLinkage<1> Linkage;
 extern panel::ImportEntry ImportTable[2];
+// The loader's entry, named to the linker as the module's entry point.
+int PANEL_CALL vandrel_dll_entry(void* module, unsigned long reason, void* reserved);
 }
 
 namespace vandrel {

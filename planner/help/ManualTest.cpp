@@ -65,8 +65,12 @@ TEST(Manual, LinksAndPicturesAreRelativeAndPresent) {
         EXPECT_NE(target.front(), '/');
         const size_t hash = target.find('#');
         const std::string file = target.substr(0, hash);
-        if (!file.empty()) EXPECT_TRUE(fs::is_regular_file(kHelp / file));
-        if (hash != std::string::npos && file.empty()) EXPECT_EQ(anchors.count(target.substr(hash + 1)), 1u);
+        if (!file.empty()) {
+            EXPECT_TRUE(fs::is_regular_file(kHelp / file));
+        }
+        if (hash != std::string::npos && file.empty()) {
+            EXPECT_EQ(anchors.count(target.substr(hash + 1)), 1u);
+        }
     }
 }
 

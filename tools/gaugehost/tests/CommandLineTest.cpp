@@ -31,7 +31,7 @@ std::array<panel::Word, 2> words_of(double value) {
     return words;
 }
 
-TEST(CommandLine, WholeNumbersAreIntegersAndOtherNumbersDoubles) {
+TEST(GaugeHostCommandLine, WholeNumbersAreIntegersAndOtherNumbersDoubles) {
     struct Case {
         const char* text;
         std::array<panel::Word, 2> words;
@@ -57,7 +57,7 @@ TEST(CommandLine, WholeNumbersAreIntegersAndOtherNumbersDoubles) {
         EXPECT_THROW(parse_value(bad), UsageError) << bad;
 }
 
-TEST(CommandLine, BadCommandLinesGetTheUsage) {
+TEST(GaugeHostCommandLine, BadCommandLinesGetTheUsage) {
     const std::vector<std::vector<std::string>> cases = {
         {},
         {"a.gau", "b.gau"},
@@ -78,7 +78,7 @@ TEST(CommandLine, BadCommandLinesGetTheUsage) {
     }
 }
 
-TEST(CommandLine, ModulesThatCannotRunAreNamedWithTheReason) {
+TEST(GaugeHostCommandLine, ModulesThatCannotRunAreNamedWithTheReason) {
     const std::string text_file = gaugehost_test::temporary_file("gaugehost-text.gau", "not a module\n");
     struct Case {
         std::vector<std::string> arguments;
@@ -102,7 +102,7 @@ TEST(CommandLine, ModulesThatCannotRunAreNamedWithTheReason) {
     }
 }
 
-TEST(CommandLine, RendersAndClicksTheGauge) {
+TEST(GaugeHostCommandLine, RendersAndClicksTheGauge) {
     const std::string module = beside_test_program("vandrel.gau");
     const std::string picture = gaugehost_test::temporary_file("gaugehost-picture.bmp", "");
     const HostRun result = run({module, "--var", "307=1", "--var", "12=-0.0", "--out", picture, "--scale", "2",

@@ -2,15 +2,22 @@
 // chooses: an export left out, or a gauge header of another version.
 #include "PanelInterface.h"
 
+extern "C" {
+// The loader's entry, named to the linker as the module's entry point.
+int PANEL_CALL fixture_entry(void*, unsigned long, void*);
+}
+
 extern "C" int PANEL_CALL fixture_entry(void*, unsigned long, void*) {
     return 1;
 }
 
+#ifdef EXPORT_LINKAGE
 namespace {
 const char name[] = "fixture";
 panel::GaugeHeader header = {HEADER_VERSION, name,    nullptr, nullptr, nullptr, nullptr, nullptr,
                              nullptr,        nullptr, nullptr, 0,       100,     {}};
 }  // namespace
+#endif
 
 extern "C" {
 #ifdef EXPORT_LINKAGE

@@ -13,7 +13,7 @@ MouseRect rect(Word kind, int x, int y, int w, int h, Word mask = 0, Word key = 
     return {kind, x, y, w, h, kCursorNone, 0, mask, key, nullptr, 0};
 }
 
-TEST(MouseAreas, NestedBoxesAreRelativeToTheirParentAndTheDeepestMatchAnswers) {
+TEST(GaugeHostMouseAreas, NestedBoxesAreRelativeToTheirParentAndTheDeepestMatchAnswers) {
     const PixelSize gauge{100, 50};
     const MouseRect list[] = {
         rect(kRectParent, 0, 0, 0, 0),                           // the whole gauge
@@ -52,7 +52,7 @@ TEST(MouseAreas, NestedBoxesAreRelativeToTheirParentAndTheDeepestMatchAnswers) {
     }
 }
 
-TEST(MouseAreas, UnbalancedListsAreRefused) {
+TEST(GaugeHostMouseAreas, UnbalancedListsAreRefused) {
     const std::vector<std::vector<MouseRect>> lists = {
         {rect(kRectChild, 0, 0, 1, 1), rect(kRectEnd, 0, 0, 0, 0)},
         {rect(kRectParent, 0, 0, 0, 0), rect(kRectEnd, 0, 0, 0, 0)},

@@ -2,14 +2,13 @@
 
 #include <fstream>
 
+#include "BmpFile.h"
 #include "HostError.h"
 #include "LittleEndian.h"
 
 namespace gaugehost {
 namespace {
 
-using little_endian::Put16;
-using little_endian::Put32;
 using little_endian::Read16;
 using little_endian::Read32;
 
@@ -62,35 +61,10 @@ void draw_image(Image& target, const Image& source, int x, int y, bool black_is_
 }
 
 void write_bmp(const std::string& path, const Image& image, int scale) {
-    const unsigned width = image.width * scale, height = image.height * scale;
-    const unsigned stride = (width * 3 + 3) & ~3u;
-    std::vector<std::uint8_t> out;
-    out.push_back('B');
-    out.push_back('M');
-    Put32(out, 54 + stride * height);
-    Put32(out, 0);
-    Put32(out, 54);
-    Put32(out, 40);
-    Put32(out, width);
-    Put32(out, height);
-    Put16(out, 1);
-    Put16(out, 24);
-    Put32(out, 0);
-    Put32(out, stride * height);
-    Put32(out, 2835);  // 72 dots per inch
-    Put32(out, 2835);
-    Put32(out, 0);
-    Put32(out, 0);
-    for (int y = static_cast<int>(height) - 1; y >= 0; --y) {
-        const std::size_t row_start = out.size();
-        for (unsigned x = 0; x < width; ++x) {
-            const Rgb colour = image.at(x / scale, y / scale);
-            out.push_back(colour & 0xFF);
-            out.push_back((colour >> 8) & 0xFF);
-            out.push_back((colour >> 16) & 0xFF);
-        }
-        out.resize(row_start + stride, 0);
-    }
+    bmp::InfoHeader header;
+    header.width = image.width * scale;
+    header.height = image.height * scale;
+    const bmp::Bytes out = bmp::File(header, {}, [&](int x, int y) { return image.at(x / scale, y / scale); });
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
     if (!file) throw HostError("cannot write " + path);

@@ -1,0 +1,90 @@
+#pragma once
+// A supersampled raster that fills and strokes paths, and the path helpers
+// the scenes draw with.
+#include <functional>
+#include <vector>
+
+#include "Colour.h"
+#include "Image.h"
+
+namespace pictures {
+
+struct Pt {
+    double x, y;
+};
+using Path = std::vector<Pt>;
+using Shader = std::function<RGB(double, double)>;
+
+// A supersampled raster. Drawing calls take model coordinates, mapped by a
+// simple scale-and-offset transform so that one drawing routine can serve
+// pictures of different size (the side view is reused on the splash).
+class Canvas {
+public:
+    Canvas(int w, int h, int ss, RGB bg) : w_(w), h_(h), s_(ss), buf_(static_cast<size_t>(w * ss) * (h * ss), bg) {}
+
+    void setTransform(double scale, double ox, double oy) { setTransform(scale, scale, ox, oy); }
+    void setTransform(double sx, double sy, double ox, double oy) {
+        sx_ = sx;
+        sy_ = sy;
+        ox_ = ox;
+        oy_ = oy;
+    }
+
+    void fill(const std::vector<Path>& contours, const Shader& shade, double alpha = 1.0);
+    void fill(const Path& p, const Shader& shade, double alpha = 1.0) { fill(std::vector<Path>{p}, shade, alpha); }
+    void fill(const Path& p, RGB c, double alpha = 1.0) {
+        fill(
+            std::vector<Path>{p}, [c](double, double) { return c; }, alpha);
+    }
+    void rect(double x0, double y0, double x1, double y1, RGB c, double alpha = 1.0) {
+        fill(Path{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, c, alpha);
+    }
+    void rect(double x0, double y0, double x1, double y1, const Shader& s) {
+        fill(Path{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, s);
+    }
+    void ellipse(double cx, double cy, double rx, double ry, RGB c, double alpha = 1.0) {
+        fill(ellipsePath(cx, cy, rx, ry), c, alpha);
+    }
+    void ellipse(double cx, double cy, double rx, double ry, const Shader& s) { fill(ellipsePath(cx, cy, rx, ry), s); }
+
+    // A line of the given width with round caps.
+    void line(double x0, double y0, double x1, double y1, double width, RGB c, double alpha = 1.0) {
+        double dx = x1 - x0, dy = y1 - y0, len = std::hypot(dx, dy);
+        double r = width / 2;
+        if (len > 1e-9) {
+            double nx = -dy / len * r, ny = dx / len * r;
+            fill(Path{{x0 + nx, y0 + ny}, {x1 + nx, y1 + ny}, {x1 - nx, y1 - ny}, {x0 - nx, y0 - ny}}, c, alpha);
+        }
+        if (alpha >= 1.0) {
+            ellipse(x0, y0, r, r, c);
+            ellipse(x1, y1, r, r, c);
+        }
+    }
+    void stroke(const Path& p, double width, RGB c, bool closed) {
+        size_t n = p.size();
+        for (size_t i = 0; i + 1 < n; ++i) line(p[i].x, p[i].y, p[i + 1].x, p[i + 1].y, width, c);
+        if (closed && n > 2) line(p[n - 1].x, p[n - 1].y, p[0].x, p[0].y, width, c);
+    }
+
+    static Path ellipsePath(double cx, double cy, double rx, double ry, int n = 96);
+
+    // Averages the subsamples. With keepBlackExact, a pixel is pure black only
+    // when all its subsamples are: pure black is the transparent colour of the
+    // aircraft views, and edge blending must not create stray see-through pixels.
+    Image resolve(bool keepBlackExact = false) const;
+
+private:
+    int w_, h_, s_;
+    std::vector<RGB> buf_;
+    double sx_ = 1, sy_ = 1, ox_ = 0, oy_ = 0;
+};
+
+// Appends a cubic Bezier (without its start point) to a path.
+void bez(Path& p, Pt c1, Pt c2, Pt e, int n = 16);
+Path roundRect(double x0, double y0, double x1, double y1, double r);
+Path translate(const Path& p, double dx, double dy);
+// Clips a polygon to a rectangle (Sutherland-Hodgman): keeps the see-through
+// areas inside the gauge they reveal.
+Path clipRect(const Path& in, double x0, double y0, double x1, double y1);
+
+}  // namespace pictures

@@ -1,0 +1,164 @@
+#include "PictureFiles.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "BmpFile.h"
+#include "LittleEndian.h"
+
+namespace pictures {
+namespace {
+
+using bmp::Bytes;
+using little_endian::Put16;
+using little_endian::Put32;
+
+void put32be(Bytes& b, uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) b.push_back((v >> s) & 255);
+}
+
+bool save(const std::string& path, const Bytes& b) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return ok;
+}
+
+std::vector<uint32_t> paletteOf(const Indexed& q) {
+    std::vector<uint32_t> palette;
+    for (RGB c : q.palette) palette.push_back(packed(c));
+    return palette;
+}
+
+bmp::PixelAt indexOf(const Image& img, const Indexed& q) {
+    return [&img, &q](int x, int y) {
+        return q.index[static_cast<size_t>(y) * static_cast<size_t>(img.w) + static_cast<size_t>(x)];
+    };
+}
+
+uint32_t crc32(const uint8_t* d, size_t n, uint32_t crc = 0) {
+    static uint32_t table[256];
+    static bool ready = false;
+    if (!ready) {
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[i] = c;
+        }
+        ready = true;
+    }
+    crc = ~crc;
+    for (size_t i = 0; i < n; ++i) crc = table[(crc ^ d[i]) & 255] ^ (crc >> 8);
+    return ~crc;
+}
+
+void chunk(Bytes& out, const char* type, const Bytes& data) {
+    put32be(out, static_cast<uint32_t>(data.size()));
+    Bytes body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    out.insert(out.end(), body.begin(), body.end());
+    put32be(out, crc32(body.data(), body.size()));
+}
+
+}  // namespace
+
+bool writeBmp(const std::string& path, const Image& img, int bpp, const Indexed* q) {
+    bmp::InfoHeader header;
+    header.width = img.w;
+    header.height = img.h;
+    header.bitsPerPixel = bpp;
+    if (bpp <= 8) header.coloursUsed = header.coloursImportant = 1u << bpp;
+    if (bpp == 24) return save(path, bmp::File(header, {}, [&img](int x, int y) { return packed(img.at(x, y)); }));
+    return save(path, bmp::File(header, paletteOf(*q), indexOf(img, *q)));
+}
+
+bool writeIco(const std::string& path, const std::vector<Icon>& icons) {
+    std::vector<Bytes> blobs;
+    for (const Icon& ic : icons) {
+        Indexed q = quantize(ic.img, 256);
+        Bytes xorBits = bmp::PixelRows(ic.img.w, ic.img.h, 8, indexOf(ic.img, q));
+        Bytes andBits;
+        int stride = ((ic.img.w + 31) / 32) * 4;
+        for (int y = ic.img.h - 1; y >= 0; --y) {
+            Bytes row(stride, 0);
+            for (int x = 0; x < ic.img.w; ++x)
+                if (!ic.opaque[static_cast<size_t>(y) * ic.img.w + x]) row[x / 8] |= 0x80 >> (x % 8);
+            andBits.insert(andBits.end(), row.begin(), row.end());
+        }
+        Bytes b;
+        bmp::InfoHeader header;
+        header.width = ic.img.w;
+        header.height = ic.img.h * 2;  // the colour rows, then the mask's
+        header.bitsPerPixel = 8;
+        header.imageSize = static_cast<uint32_t>(xorBits.size() + andBits.size());
+        bmp::PutInfoHeader(b, header);
+        bmp::PutColourTable(b, paletteOf(q), 256);
+        b.insert(b.end(), xorBits.begin(), xorBits.end());
+        b.insert(b.end(), andBits.begin(), andBits.end());
+        blobs.push_back(std::move(b));
+    }
+    Bytes f;
+    Put16(f, 0);
+    Put16(f, 1);  // icon
+    Put16(f, static_cast<uint32_t>(icons.size()));
+    uint32_t offset = 6 + 16 * static_cast<uint32_t>(icons.size());
+    for (size_t i = 0; i < icons.size(); ++i) {
+        f.push_back(static_cast<uint8_t>(icons[i].img.w));
+        f.push_back(static_cast<uint8_t>(icons[i].img.h));
+        f.push_back(0);  // 256 colours
+        f.push_back(0);
+        Put16(f, 1);
+        Put16(f, 8);
+        Put32(f, static_cast<uint32_t>(blobs[i].size()));
+        Put32(f, offset);
+        offset += static_cast<uint32_t>(blobs[i].size());
+    }
+    for (const auto& b : blobs) f.insert(f.end(), b.begin(), b.end());
+    return save(path, f);
+}
+
+bool writePng(const std::string& path, const Image& img) {
+    Bytes raw;
+    for (int y = 0; y < img.h; ++y) {
+        raw.push_back(0);  // filter: none
+        for (int x = 0; x < img.w; ++x) {
+            RGB c = img.at(x, y);
+            raw.push_back(c.r);
+            raw.push_back(c.g);
+            raw.push_back(c.b);
+        }
+    }
+    Bytes z{0x78, 0x01};
+    size_t pos = 0;
+    do {
+        size_t n = std::min<size_t>(65535, raw.size() - pos);
+        z.push_back(pos + n == raw.size() ? 1 : 0);
+        Put16(z, static_cast<uint32_t>(n));
+        Put16(z, static_cast<uint32_t>(~n & 0xFFFF));
+        z.insert(z.end(), raw.begin() + pos, raw.begin() + pos + n);
+        pos += n;
+    } while (pos < raw.size());
+    uint32_t a = 1, b = 0;
+    for (uint8_t v : raw) {
+        a = (a + v) % 65521;
+        b = (b + a) % 65521;
+    }
+    put32be(z, (b << 16) | a);
+
+    Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes ihdr;
+    put32be(ihdr, static_cast<uint32_t>(img.w));
+    put32be(ihdr, static_cast<uint32_t>(img.h));
+    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
+    chunk(out, "IHDR", ihdr);
+    chunk(out, "IDAT", z);
+    chunk(out, "IEND", {});
+    return save(path, out);
+}
+
+}  // namespace pictures

@@ -1,0 +1,21 @@
+#pragma once
+// Pictures brought down to a palette of a few colours.
+#include <cstdint>
+#include <vector>
+
+#include "Image.h"
+
+namespace pictures {
+
+struct Indexed {
+    std::vector<RGB> palette;
+    std::vector<uint8_t> index;
+};
+
+// Median cut: splits the colour box with the widest weighted spread until the
+// palette is full, then maps each pixel to its nearest palette entry.
+Indexed quantize(const Image& img, int maxColours);
+// The picture in its palette's colours.
+Image expand(const Image& like, const Indexed& q);
+
+}  // namespace pictures

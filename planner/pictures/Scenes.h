@@ -1,0 +1,49 @@
+#pragma once
+// The planner's pictures, each drawn from scratch.
+#include <cstdint>
+#include <vector>
+
+#include "Canvas.h"
+#include "Image.h"
+
+namespace pictures {
+
+// The banner along the top of the main window.
+Image drawBanner();
+
+// The aircraft from the side and its wing from above, on the group box colour.
+Image drawSideView();
+Image drawWingView();
+
+struct SideStyle {
+    bool cutaway = true;  // open cargo hold with crates
+    RGB skinTop{206, 207, 210};
+    RGB skinMid{184, 185, 189};
+    RGB skinBottom{118, 119, 124};
+    RGB outline{62, 63, 68};
+    bool cheatLine = false;
+    RGB cheat{200, 22, 28};
+};
+
+// The transport from the side in the 367 x 111 model space, nose to the left.
+void drawTransportSide(Canvas& cv, const SideStyle& st);
+
+// The maker's emblem in a 103 x 84 model box, and as a picture of its own.
+void drawEmblem(Canvas& cv);
+Image drawEmblemPicture();
+
+// The start-up picture.
+Image drawSplash();
+
+// The window icon, with the pixels it covers.
+struct Icon {
+    Image img;
+    std::vector<uint8_t> opaque;
+};
+Icon drawIcon(int size);
+
+// Shows how a view looks in the window: the picture over a bar gauge at 60 %,
+// black pixels letting the gauge through.
+Image overGauge(const Image& pic, int gx, int gy, int gw, int gh);
+
+}  // namespace pictures
