@@ -12,7 +12,9 @@
 ; and includes Pictures.nsh, the manual's pictures to install and remove.
 ;
 ; Silent mode, for administrators and tests:
-;   setup.exe /S [/PANEL] [/AIRCRAFT=<aircraft folder>] [/D=<simulator folder>]
+;   setup.exe /S [/PANEL] [/SIMULATOR=<simulator folder>] [/AIRCRAFT=<aircraft folder>]
+; (a folder with spaces quoted as "/AIRCRAFT=<folder>" or /AIRCRAFT="<folder>";
+; NSIS's own /D=<simulator folder>, unquoted and last, works too).
 ; The simulator's folder defaults to what its own installer wrote into the
 ; registry, the aircraft folder to Aircraft\Orvanta in it. A folder without
 ; Aircraft.cfg ends the silent install with exit code 2.
@@ -159,12 +161,19 @@ SectionEnd
 
 ; After the sections, whose numbers it uses.
 Function .onInit
-  ${GetParameters} $0
-  ClearErrors
-  ${GetOptions} $0 "/AIRCRAFT=" $AircraftDir
-  ${IfNot} ${Errors}
+  Push "/AIRCRAFT="
+  Call CommandLineOption
+  Pop $AircraftDir
+  ${If} $AircraftDir != ""
     StrCpy $AircraftGiven 1
   ${EndIf}
+  Push "/SIMULATOR="
+  Call CommandLineOption
+  Pop $0
+  ${If} $0 != ""
+    StrCpy $INSTDIR $0
+  ${EndIf}
+  ${GetParameters} $0
   ClearErrors
   ${GetOptions} $0 "/PANEL" $1
   ${IfNot} ${Errors}
@@ -196,6 +205,65 @@ Function .onInit
     SetErrorLevel 2
     Quit
   ${EndIf}
+FunctionEnd
+
+; The value of a command line option, "" when it is missing: push the option
+; ("/AIRCRAFT="), call, pop the value. It may stand as /AIRCRAFT=C:\x y (up to
+; the next " /"), /AIRCRAFT="C:\x y" or "/AIRCRAFT=C:\x y", the way programs
+; quote an argument with spaces when they start another.
+Function CommandLineOption
+  Exch $0
+  Push $1
+  Push $2
+  Push $3
+  Push $4
+  StrLen $1 $0
+  StrCpy $2 0
+  ${Do}
+    StrCpy $3 $CMDLINE $1 $2
+    ${If} $3 == ""
+      StrCpy $0 ""
+      Goto done
+    ${EndIf}
+    ${IfThen} $3 == $0 ${|} ${ExitDo} ${|}
+    IntOp $2 $2 + 1
+  ${Loop}
+  ; $3: the character that ends the value.
+  StrCpy $3 " /"
+  ${If} $2 > 0
+    IntOp $4 $2 - 1
+    StrCpy $4 $CMDLINE 1 $4
+    ${IfThen} $4 == "$\"" ${|} StrCpy $3 "$\"" ${|}
+  ${EndIf}
+  IntOp $2 $2 + $1
+  StrCpy $0 $CMDLINE "" $2
+  StrCpy $4 $0 1
+  ${If} $3 == " /"
+  ${AndIf} $4 == "$\""
+    StrCpy $3 "$\""
+    StrCpy $0 $0 "" 1
+  ${EndIf}
+  StrLen $1 $3
+  StrCpy $2 0
+  ${Do}
+    StrCpy $4 $0 $1 $2
+    ${IfThen} $4 == "" ${|} ${ExitDo} ${|}
+    ${IfThen} $4 == $3 ${|} ${ExitDo} ${|}
+    IntOp $2 $2 + 1
+  ${Loop}
+  StrCpy $0 $0 $2
+  ; Trailing blanks of an unquoted value that ended the command line.
+  ${Do}
+    StrCpy $4 $0 1 -1
+    ${IfThen} $4 != " " ${|} ${ExitDo} ${|}
+    StrCpy $0 $0 -1
+  ${Loop}
+  done:
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
 FunctionEnd
 
 Function DefaultAircraftDir
@@ -261,6 +329,7 @@ Section "Uninstall"
     keep:
   ${EndIf}
 
-  Delete "$INSTDIR\${UNINSTALLER}"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ; Last, so that a script waiting for the uninstaller knows it is done.
+  Delete "$INSTDIR\${UNINSTALLER}"
 SectionEnd
