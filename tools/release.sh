@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes the release: builds Lastora.exe and vandrel.gau afresh, in a build
-# folder of its own, and writes dist/Orvanta-Lastora-vandrel-<version>.zip
+# folder of its own, and writes into dist/ Orvanta-Lastora-vandrel-<version>.zip
 # (the stripped programs, the manual, the read-me and the panel line, in the
-# simulator's folders). Prints the binaries' and the zip's sizes.
+# simulator's folders) and Orvanta-Lastora-vandrel-<version>-setup.exe, the
+# installer of the same files. Prints the binaries', the zip's and the
+# installer's sizes.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-release"
@@ -12,11 +14,12 @@ bash "$root/tools/setup.sh"
 rm -rf "$build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
-cmake --build "$build" --target release_zip >"$build/build.log" 2>&1 \
+cmake --build "$build" --target release_installer >"$build/build.log" 2>&1 \
   || { cat "$build/build.log" >&2; exit 1; }
 grep -- '^-- ' "$build/build.log"
-zip="$(ls "$build"/tools/release/*.zip)"
 rm -rf "$dist"
 mkdir -p "$dist"
-cp "$zip" "$dist/"
-echo "$dist/$(basename "$zip")"
+for made in "$build"/tools/release/*.zip "$build"/tools/release/*-setup.exe; do
+  cp "$made" "$dist/"
+  echo "$dist/$(basename "$made")"
+done

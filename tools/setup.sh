@@ -27,9 +27,10 @@ have_cmd wine || need+=(wine)
 if [ "$(dpkg --print-architecture)" = amd64 ]; then have_pkg wine64 || need+=(wine64); fi
 have_pkg fonts-dejavu-core || need+=(fonts-dejavu-core)
 have_pkg fonts-wine || need+=(fonts-wine)
-# The release zip, the manual's check (a validator, a browser to render it)
+# The release zip and installer, the manual's check (a validator, a browser to render it)
 # and the pictures of the windows.
 have_cmd zip || need+=(zip)
+have_cmd makensis || need+=(nsis)
 have_cmd tidy || need+=(tidy)
 have_cmd chromium || need+=(chromium)
 have_cmd identify || need+=(imagemagick)

@@ -39,7 +39,7 @@ size=$(stat -c %s "$aircraft/Lastora.exe")
 [ "$size" -le 1048576 ] || { echo "Lastora.exe is $size bytes, more than 1 MiB" >&2; exit 1; }
 
 ORV_AIRCRAFT="$(windows_path "$aircraft")" ORV_ORIGINAL="$(windows_path "$original")" \
-  "$WINE_RUN" "$WIN32_BUILD_DIR/tools/release/release_tests.exe"
+  "$WINE_RUN" "$WIN32_BUILD_DIR/tools/release/release_tests.exe" --gtest_filter='Release.*'
 
 # FUEL sends one of two key events, as variable 307 stands.
 gauge="$(windows_path "$work/Gauges/vandrel.gau")"
