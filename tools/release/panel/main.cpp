@@ -41,7 +41,7 @@ int Run(bool adding, const std::string& path, const std::string& gauge) {
         return edit.outcome == panel_gauge::Outcome::Done;
     };
     atomic_file::FileStamp written;
-    const bool ok = atomic_file::UpdateFile(path, update, written);
+    const bool ok = atomic_file::UpdateFile(path, update, written) == atomic_file::Failure::None;
     switch (edit.outcome) {
         case panel_gauge::Outcome::NoMainWindow:
             return Report(kNoMainWindow, path + " has no main panel window ([Window00]): the panel is left as it is");
