@@ -36,6 +36,11 @@ have_cmd chromium || need+=(chromium)
 have_cmd identify || need+=(imagemagick)
 # The native test that kills the saves at every system call.
 have_cmd strace || need+=(strace)
+# The gates: the formatting check, and clang with its sanitizer and libFuzzer
+# runtimes for the sanitizer build and the fuzz targets.
+have_cmd clang-format || need+=(clang-format)
+have_cmd clang++ || need+=(clang)
+have_pkg libclang-rt-dev || need+=(libclang-rt-dev)
 
 if [ ${#need[@]} -gt 0 ]; then
   if ! dpkg --print-foreign-architectures | grep -qx i386; then

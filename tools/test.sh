@@ -1,9 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds both builds and runs every test.
+# Installs what is missing, builds both builds and runs every test, warnings
+# being errors: first the main build (native tests, the Windows programs under
+# Wine, the formatting check), then the sanitizer build in build-asan (the
+# native tests under AddressSanitizer and UndefinedBehaviorSanitizer, and the
+# fuzz targets for a few seconds each), built with clang. Arguments go to
+# both ctest runs (e.g. -R gaugehost).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/tools/setup.sh"
-cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
+cmake -S "$root" -B "$root/build" -G Ninja -DORV_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build "$root/build"
-cd "$root/build"
-ctest --output-on-failure -j2 "$@"
+cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DORV_SANITIZE=ON -DORV_WARNINGS_AS_ERRORS=ON >/dev/null
+cmake --build "$root/build-asan"
+status=0
+(cd "$root/build" && ctest --output-on-failure -j2 "$@") || status=1
+(cd "$root/build-asan" && ctest --output-on-failure -j2 "$@") || status=1
+exit $status

@@ -79,22 +79,19 @@ TEST_F(ModuleFile, CarriesItsVersionResource) {
     EXPECT_EQ(word_at(translation.first, 0), 0x04B00409u);
 }
 
-TEST_F(ModuleFile, HoldsThreeUsEnglishBitmapsOf8BitsAndNo8193) {
+// The bitmaps' headers and pixels are checked on the kept files (BitmapTest);
+// here, that the module holds those files whole, under the ids the gauge uses.
+TEST_F(ModuleFile, HoldsTheThreeBitmapFilesInUsEnglishAndNo8193) {
     struct Case {
         int id;
-        LONG width, height;
+        DWORD size;  // the kept .bmp file's size without its 14-byte file header
     };
-    for (const Case& c : {Case{4096, 79, 24}, Case{8192, 27, 6}, Case{8195, 27, 6}}) {
+    for (const Case& c :
+         {Case{4096, 1078 + 80 * 24 - 14}, Case{8192, 1078 + 28 * 6 - 14}, Case{8195, 1078 + 28 * 6 - 14}}) {
         HRSRC found = FindResourceExA(module.handle(), RT_BITMAP, MAKEINTRESOURCEA(c.id),
                                       MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
         ASSERT_NE(found, nullptr) << c.id;
-        const auto* info = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(module.handle(), found)));
-        EXPECT_EQ(info->biWidth, c.width) << c.id;
-        EXPECT_EQ(info->biHeight, c.height) << c.id;  // positive: bottom-up
-        EXPECT_EQ(info->biBitCount, 8) << c.id;
-        EXPECT_EQ(info->biCompression, static_cast<DWORD>(BI_RGB)) << c.id;
-        EXPECT_EQ(info->biXPelsPerMeter, 11810) << c.id;
-        EXPECT_EQ(info->biYPelsPerMeter, 11810) << c.id;
+        EXPECT_EQ(SizeofResource(module.handle(), found), c.size) << c.id;
     }
     EXPECT_EQ(FindResourceA(module.handle(), MAKEINTRESOURCEA(8193), RT_BITMAP), nullptr);
 }

@@ -105,13 +105,5 @@ TEST_F(RoutineCalls, EveryCallFollowsTheTableAddressPresentAtThatMoment) {
                                         call(0x84, {list, header()}, 0)}));
 }
 
-TEST_F(RoutineCalls, ModuleRoutinesCallNothing) {
-    use_table(0);
-    auto* linkage = static_cast<panel::ModuleLinkageHead*>(module.linkage());
-    linkage->init();
-    linkage->deinit();
-    EXPECT_TRUE(call_log().calls.empty());
-}
-
 }  // namespace
 }  // namespace vandrel_test

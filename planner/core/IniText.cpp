@@ -204,7 +204,11 @@ std::string WithValue(std::string_view text, std::string_view section, std::stri
     if (found.keyFound) {
         const Line& line = found.keyLine;
         if (found.valueBegin == kNone) return Spliced(text, found.nameEnd, line.end, "=" + std::string(value));
-        return Spliced(text, SkipBlanks(text, found.valueBegin, line.end), line.end, value);
+        // The blanks after '=' stay unless the value brings its own: kept, they
+        // would run into the value's and grow with every write of it.
+        const bool ownBlanks = !value.empty() && IsBlank(value.front());
+        return Spliced(text, ownBlanks ? found.valueBegin : SkipBlanks(text, found.valueBegin, line.end), line.end,
+                       value);
     }
     if (found.sectionFound) {
         const Line& anchor = found.anchor;

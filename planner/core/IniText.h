@@ -25,7 +25,8 @@ std::optional<std::string_view> FindRawValue(std::string_view text, std::string_
 std::string_view CleanValue(std::string_view raw);
 
 // The text with the key set to `value`. An existing key keeps its line up to
-// and including '=' and the blanks after it; the rest of the line is replaced.
+// and including '=' and the blanks after it (those only when the value does not
+// start with blanks of its own); the rest of the line is replaced.
 // A key line without '=' gets "=" and the value after its name. A missing key is added after the last key line of its
 // section, a missing section at the end. Every other byte stays as it was.
 std::string WithValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value);

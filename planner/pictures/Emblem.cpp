@@ -4,8 +4,6 @@
 
 namespace pictures {
 
-// ---------------------------------------------------------------- emblem
-
 // The maker's emblem in a 103 x 84 model box: a black figure, arms spread
 // along the top edge of a downward red triangle, on black.
 void drawEmblem(Canvas& cv) {

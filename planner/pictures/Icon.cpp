@@ -5,9 +5,7 @@
 
 namespace pictures {
 
-// ---------------------------------------------------------------- icon
 // Drawn pixel by pixel: at 32 and 16 pixels smoothing only blurs.
-
 Icon drawIcon(int size) {
     Icon ic{Image(size, size, kBlack), std::vector<uint8_t>(static_cast<size_t>(size) * size, 0)};
     auto put = [&](int x, int y, RGB c) {

@@ -84,9 +84,7 @@ void drawCrate(Canvas& cv, double x0, double y0, double x1, double y1, bool brac
 
 }  // namespace
 
-// ---------------------------------------------------------------- aircraft side view
 // Model space is the 367 x 111 side-view picture, nose to the left.
-
 void drawTransportSide(Canvas& cv, const SideStyle& st) {
     // Fin first, so the fuselage skin covers its root.
     Path fin{{276, 31}, {322, 4.5}, {347, 3.5}, {353, 27}, {345, 31}};

@@ -6,7 +6,6 @@
 namespace pictures {
 namespace {
 
-// ---------------------------------------------------------------- wing top view
 // Model space is the 367 x 111 picture; the right wing, nose up, root left.
 
 double wingLE(double x) {

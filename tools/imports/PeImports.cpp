@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 #include "LittleEndian.h"
 
@@ -58,7 +59,11 @@ std::uint32_t FileOffset(const Image& image, const std::vector<Section>& section
 PeImports ReadPeImports(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error(path + ": cannot be opened");
-    Image image({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, path);
+    return ReadPeImports({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, path);
+}
+
+PeImports ReadPeImports(std::vector<std::uint8_t> bytes, const std::string& name) {
+    Image image(std::move(bytes), name);
 
     if (image.U16(0) != 0x5A4D) image.Fail("no MZ header");
     const std::uint32_t pe = image.U32(0x3C);

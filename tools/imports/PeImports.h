@@ -21,3 +21,5 @@ struct PeImports {
 
 // Throws std::runtime_error naming the fault when the file is not a 32-bit PE file.
 PeImports ReadPeImports(const std::string& path);
+// The same for a file's bytes; `name` opens the messages.
+PeImports ReadPeImports(std::vector<std::uint8_t> bytes, const std::string& name);

@@ -32,8 +32,13 @@ Image decode_dib(const std::uint8_t* data, std::size_t size) {
     const int height = bottom_up ? stored_height : -stored_height;
     const std::size_t table_entries = bits == 8 ? (colours_used ? colours_used : 256) : 0;
     const std::size_t stride = (static_cast<std::size_t>(width) * bits / 8 + 3) & ~std::size_t(3);
+    if (table_entries > 256)
+        throw HostError("bitmap with a colour table of " + std::to_string(table_entries) + " entries");
+    // Summed in 64 bits: in the 32-bit host a header size near 4 GiB would wrap
+    // around and pass.
+    const std::uint64_t data_end = std::uint64_t{header_size} + 4 * table_entries + std::uint64_t{stride} * height;
+    if (data_end > size) throw HostError("bitmap data is cut short");
     const std::size_t pixel_offset = header_size + 4 * table_entries;
-    if (table_entries > 256 || pixel_offset + stride * height > size) throw HostError("bitmap data is cut short");
 
     Image image(width, height, kBlack);
     for (int y = 0; y < height; ++y) {
