@@ -38,7 +38,11 @@ public:
         answers.pop_front();
         return answer;
     }
-    void ShowError(const std::string& text) override { shown.push_back("error: " + text); }
+    void ShowError(const std::string& text) override {
+        shown.push_back("error: " + text);
+        if (onError) onError();
+    }
+    std::function<void()> onError;  // runs while an error box shows
     void Beep() override { ++beeps; }
 };
 

@@ -55,6 +55,10 @@ public:
     void Command(int code) override;
     bool Focusable() const override { return true; }
 
+    // An arrow key: the next or previous button of the group takes the focus
+    // and is selected.
+    void MoveInGroup(bool forward);
+
 private:
     TRadioButton& radio_;
 };

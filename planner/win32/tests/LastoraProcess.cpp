@@ -192,6 +192,10 @@ void LastoraProcess::ClickAt(HWND window, int x, int y) {
 
 void LastoraProcess::TypeInto(HWND field, const std::string& keys) {
     PostMessageA(field, EM_SETSEL, 0, -1);
+    TypeAtCaret(field, keys);
+}
+
+void LastoraProcess::TypeAtCaret(HWND field, const std::string& keys) {
     for (char key : keys) PostMessageA(field, WM_CHAR, static_cast<unsigned char>(key), 1);
 }
 
@@ -240,6 +244,22 @@ void LastoraProcess::CloseWindow(HWND form) {
     if (SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) != inputs.size())
         return ::testing::AssertionFailure() << "the keys could not be sent";
     return ::testing::AssertionSuccess();
+}
+
+// The program handles what was posted to its thread in order. The window
+// procedure of a plain window (DefWindowProc) handles WM_SETREDRAW FALSE by
+// clearing the window's visible style, which can be read from outside; a
+// second one sets it again. Sent messages would not do: they are handled
+// before whatever is queued.
+::testing::AssertionResult LastoraProcess::Handled(HWND painted) const {
+    auto shown = [painted] { return (GetWindowLongA(painted, GWL_STYLE) & WS_VISIBLE) != 0; };
+    if (!shown()) return ::testing::AssertionFailure() << "the barrier's window is hidden";
+    PostMessageA(painted, WM_SETREDRAW, FALSE, 0);
+    auto reached = WaitFor("the program to reach the barrier", [&] { return !shown(); });
+    PostMessageA(painted, WM_SETREDRAW, TRUE, 0);
+    auto restored = WaitFor("the barrier's window to show again", shown);
+    RedrawWindow(painted, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    return reached ? restored : reached;
 }
 
 HWND LastoraProcess::Focus() const {

@@ -221,7 +221,10 @@ void FormWindow::SetMenu(const std::vector<TMenuItem>& menu) {
 void FormWindow::Refresh() {
     if (form_.Visible()) {
         Realize();
-        if (IsWindowVisible(hwnd_)) return;
+        if (IsWindowVisible(hwnd_)) {
+            FollowFocus();
+            return;
+        }
         if (!shownBefore_) CentreOnScreen(hwnd_);
         shownBefore_ = true;
         // A window without a border (the splash screen) takes no input, so
@@ -254,6 +257,15 @@ void FormWindow::ControlFocused(TControl& control) {
     focus_ = GetFocus();
     ownFocus_ = false;
     RunAction([&] { form_.FocusControl(control); });
+}
+
+// The form moved the focus to a control: its window takes it.
+void FormWindow::FollowFocus() {
+    TControl* control = form_.ActiveControl();
+    ChildWindow* window = control ? WindowOf(*control) : nullptr;
+    if (!window || !window->Handle() || GetFocus() == window->Handle()) return;
+    ownFocus_ = false;
+    SetFocus(window->Handle());
 }
 
 void FormWindow::FocusWindowItself() {
@@ -315,8 +327,10 @@ LRESULT FormWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_CLOSE:
-            // Closing runs the form's close handling; an error keeps the window open.
-            RunAction([this] { form_.Close(); });
+            // The user's close (the close button, the system menu, Alt+F4,
+            // which DefWindowProc turns into this message) runs the form's
+            // close handling; an error keeps the window open.
+            if (form_.UserCanClose) RunAction([this] { form_.Close(); });
             return 0;
         case WM_SIZE:
             LayoutChildren(nullptr);

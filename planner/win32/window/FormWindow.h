@@ -70,6 +70,7 @@ private:
     std::vector<const TControl*> CreateShownControls();
     void Realize();
     bool BeforeInTabOrder(const ChildWindow* a, const ChildWindow* b) const;
+    void FollowFocus();
     void RememberFocus();
     void RestoreFocus();
     bool Reachable(HWND window) const;
