@@ -1,5 +1,6 @@
 #include "LastoraProcess.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -275,9 +276,9 @@ bool LastoraProcess::Answers(HWND window, DWORD timeoutMs) const {
 
 namespace {
 
-std::vector<std::uint32_t> ScreenPicture(HWND window, RECT area) {
+// `area` in screen coordinates.
+std::vector<std::uint32_t> ScreenPicture(RECT area) {
     POINT origin{area.left, area.top};
-    ClientToScreen(window, &origin);
     const int width = area.right - area.left, height = area.bottom - area.top;
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
@@ -303,15 +304,23 @@ std::vector<std::uint32_t> ScreenPicture(HWND window, RECT area) {
 }  // namespace
 
 // The program paints once its queue is empty, and the display shows it a
-// moment later: the picture counts once it stays the same.
-std::vector<std::uint32_t> LastoraProcess::PictureOf(HWND window, RECT area) const {
-    std::vector<std::uint32_t> before, now = ScreenPicture(window, area);
+// moment later: the picture counts once three looks 100 ms apart, each after
+// the program has answered, agree.
+std::vector<std::uint32_t> LastoraProcess::SettledScreen(HWND window, RECT area) const {
+    constexpr DWORD kLookMs = 100;
+    std::vector<std::uint32_t> before, now = ScreenPicture(area);
     const DWORD start = GetTickCount();
-    do {
-        before = now;
+    for (int same = 0; same < 2 && GetTickCount() - start < kTimeoutMs;) {
+        before = std::move(now);
         Answers(window, kTimeoutMs);
-        Sleep(500);
-        now = ScreenPicture(window, area);
-    } while (now != before && GetTickCount() - start < kTimeoutMs);
+        Sleep(kLookMs);
+        now = ScreenPicture(area);
+        same = now == before ? same + 1 : 0;
+    }
     return now;
+}
+
+std::vector<std::uint32_t> LastoraProcess::PictureOf(HWND window, RECT area) const {
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&area), 2);
+    return SettledScreen(window, area);
 }

@@ -81,6 +81,9 @@ public:
     // What the screen shows of `area` (client coordinates of `window`), once
     // the program has finished painting it.
     std::vector<std::uint32_t> PictureOf(HWND window, RECT area) const;
+    // The same for `area` in screen coordinates; `window` is the program's
+    // window painting it.
+    std::vector<std::uint32_t> SettledScreen(HWND window, RECT area) const;
 
 private:
     HWND FindTopLevel(const std::function<bool(HWND)>& match) const;

@@ -393,8 +393,8 @@ TEST_F(LastoraUiTest, DialogsAreModalAndCancelledCloseEndsWithoutSaving) {
     // Esc leaves it open; moved by the user, it reopens where it was closed.
     HWND ok = program_->Control(box, ControlId(about, about.Button1));
     LastoraProcess::Key(ok, VK_ESCAPE);
-    EXPECT_FALSE(program_->WaitFor(
-        "Esc to close the about box", [&] { return !IsWindowVisible(box); }, 2000));
+    ASSERT_TRUE(program_->Handled(program_->Control(box, ControlId(about, about.Image1))));
+    EXPECT_TRUE(IsWindowVisible(box)) << "Esc closed the about box";
     RECT first;
     GetWindowRect(box, &first);
     SetWindowPos(box, nullptr, first.left + 40, first.top + 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -442,9 +442,11 @@ TEST_F(LastoraUiTest, EnterPressesTheFocusedButtonAndNothingInAField) {
     HWND first = control(weights.SpinEdit1);
     EXPECT_TRUE(program_->WaitFor("the first field to have the focus", [&] { return program_->Focus() == first; }));
     LastoraProcess::Key(first, VK_RETURN);
-    EXPECT_FALSE(program_->WaitFor(
-        "Enter in a field to act",
-        [&] { return !IsWindowVisible(dialog) || program_->Box("Lastora") || program_->Box("Confirm"); }, 2000));
+    LastoraProcess::Key(first, VK_UP);  // queued behind Enter: once it has stepped, Enter was handled
+    ASSERT_TRUE(program_->WaitForText(first, "43309"));
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_EQ(program_->Box("Lastora"), nullptr);
+    EXPECT_EQ(program_->Box("Confirm"), nullptr);
     HWND cancel = control(weights.Button2);
     LastoraProcess::Click(cancel);
     EXPECT_TRUE(program_->WaitFor("the dialog to close", [&] { return !IsWindowVisible(dialog); }));
