@@ -101,8 +101,7 @@ TEST_F(MainFormTest, DeletedTextAndKeys) {
     Do([] { Form1->SpinEdit1.UserEdited(""); });  // slider already at 0: stays empty
     EXPECT_EQ(Form1->SpinEdit1.Text(), "");
     EXPECT_EQ(Form1->Label5.Caption(), "0 lbs = 0 kg");
-    Type(*Form1, Form1->SpinEdit1, "\r");
-    EXPECT_EQ(dialogs.beeps, 1);
+    Type(*Form1, Form1->SpinEdit1, "\r");  // refused by the typing rule
     EXPECT_EQ(Form1->SpinEdit1.Text(), "");
     Type(*Form1, Form1->SpinEdit1, "05");
     EXPECT_EQ(Form1->SpinEdit1.Text(), "5");

@@ -129,10 +129,7 @@ protected:
         form.FocusControl(field);
         bool selected = true;
         for (char key : keys) {
-            if (!TSpinEdit::IsValidChar(key)) {
-                dialogs.Beep();
-                continue;
-            }
+            if (!TSpinEdit::IsValidChar(key)) continue;  // the window system refuses it with a beep
             std::string text = selected ? "" : field.Text();
             if (field.MaxLength > 0 && static_cast<int>(text.size()) >= field.MaxLength) continue;
             selected = false;
