@@ -242,12 +242,38 @@ void ScrollBarPeer::Scroll(int request) {
     Refresh();  // a position the control refused still puts the thumb back
 }
 
+namespace {
+
+std::vector<TimerPeer*>& Timers() {
+    static std::vector<TimerPeer*> timers;
+    return timers;
+}
+
+}  // namespace
+
 void TimerPeer::Create(HWND, int id) {
     owner_ = Form().Handle();
     id_ = static_cast<UINT_PTR>(id);
+    Timers().push_back(this);
 }
 
+TimerPeer::~TimerPeer() {
+    if (owner_) KillTimer(owner_, id_);
+    auto& timers = Timers();
+    timers.erase(std::remove(timers.begin(), timers.end(), this), timers.end());
+}
+
+// A timer with a procedure: DispatchMessage calls the procedure for its
+// WM_TIMER instead of the window's.
 void TimerPeer::Refresh() {
     KillTimer(owner_, id_);
-    if (timer_.Enabled() && timer_.Interval() > 0) SetTimer(owner_, id_, timer_.Interval(), nullptr);
+    if (timer_.Enabled() && timer_.Interval() > 0) SetTimer(owner_, id_, timer_.Interval(), Expired);
+}
+
+void CALLBACK TimerPeer::Expired(HWND owner, UINT, UINT_PTR id, DWORD) {
+    for (TimerPeer* peer : Timers()) {
+        if (peer->owner_ != owner || peer->id_ != id) continue;
+        RunAction([peer] { peer->timer_.Elapse(); });
+        return;
+    }
 }
