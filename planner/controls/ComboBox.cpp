@@ -18,7 +18,7 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
 std::string TComboBox::Complete(const std::string& typed) const {
     if (typed.empty()) return typed;
     for (const std::string& item : Items) {
-        if (StartsWithNoCase(item, typed)) return typed + item.substr(typed.size());
+        if (StartsWithNoCase(item, typed)) return item;
     }
     return typed;
 }

@@ -6,8 +6,9 @@
 
 // An editable drop-down box. Picking an item or editing the text reports a
 // change. While the user types, the typed beginning is completed to the first
-// item that starts with it regardless of case; the typed characters stay as
-// typed and the completed rest is selected, so the next key replaces it.
+// item that starts with it regardless of case, in the item's own spelling (so
+// "h" gives "Half Load" and the preset applies); the completed rest is
+// selected, so the next key replaces it.
 class TComboBox : public TControl {
 public:
     TComboBox(std::string name, Bounds bounds, std::vector<std::string> items, std::string text)
@@ -28,8 +29,8 @@ public:
     void SelectFrom(size_t start) { selStart_ = start < text_.size() ? start : text_.size(); }
     void UserEdited(const std::string& text);  // any other edit: paste, delete
 
-    // The completion of a typed beginning: the typed text followed by the rest
-    // of the first matching item, or the typed text when none matches.
+    // The completion of a typed beginning: the first item that starts with it
+    // regardless of case, or the typed text when none matches.
     std::string Complete(const std::string& typed) const;
 
     Event OnChange;

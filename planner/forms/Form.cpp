@@ -21,6 +21,17 @@ void TForm::FocusControl(TControl& control) {
     if (previous) previous->FocusLost();
 }
 
+void TForm::SetFocusTo(TControl& control) {
+    FocusControl(control);
+    Mirror();
+}
+
+bool TForm::Contains(const TControl& container, const TControl* control) const {
+    for (; control; control = ParentOf(*control))
+        if (control == &container) return true;
+    return false;
+}
+
 void TForm::FocusSelf() {
     TControl* previous = active_;
     active_ = nullptr;

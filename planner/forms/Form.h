@@ -37,6 +37,9 @@ public:
     const std::string Caption;
     BorderStyle Border = BorderStyle::Sizeable;
     bool IsMainForm = false;
+    // False: the user cannot close it (close button, system menu, Alt+F4);
+    // only the program does.
+    bool UserCanClose = true;
 
     // Every control of the window, parents before their children.
     std::vector<TControl*> Controls;
@@ -54,6 +57,10 @@ public:
     // The keyboard focus: moving it tells the control that had it.
     TControl* ActiveControl() const { return active_; }
     void FocusControl(TControl& control);
+    // The program moves the focus to a control; the window system follows.
+    void SetFocusTo(TControl& control);
+    // Whether `control` stands in `container`, directly or deeper.
+    bool Contains(const TControl& container, const TControl* control) const;
     // The window itself takes the focus, as when the focused control is hidden.
     void FocusSelf();
 

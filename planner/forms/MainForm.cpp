@@ -28,7 +28,13 @@ void ApplyPreset(const std::string& text, int32_t capacity, TSpinEdit& field) {
 }
 
 // A weight field's change: bar, slider (which may rewrite the field), summary.
+// A load below 0 is never a real one, and at a capacity of 0 nothing else
+// would clamp it before a save: the field puts 0 in its place at once.
 void WeightChanged(TSpinEdit& field, TGauge& gauge, TScrollBar& slider, TLabel& summary) {
+    if (field.Value() < 0) {
+        field.SetText("0");  // its change runs this again
+        return;
+    }
     gauge.SetProgress(field.Value());
     slider.SetPosition(field.Value());
     summary.SetCaption(WeightSummary(field.Value()));
@@ -242,11 +248,17 @@ void TForm1::ExitBeenden1Click() {
 void TForm1::WeightSettings1Click() {
     Form5->ShowModal();
 }
+// A switch from the menu takes the keyboard along: a focus in the group that
+// is hidden goes to the weight field of the group shown.
 void TForm1::LoadCargo1Click() {
+    const bool focusHidden = Contains(GroupBox2, ActiveControl());
     RadioButton1.SetChecked(true);
+    if (focusHidden && GroupBox1.Visible()) SetFocusTo(SpinEdit1);
 }
 void TForm1::LoadFuel1Click() {
+    const bool focusHidden = Contains(GroupBox1, ActiveControl());
     RadioButton2.SetChecked(true);
+    if (focusHidden && GroupBox2.Visible()) SetFocusTo(SpinEdit2);
 }
 void TForm1::Lastorahelp1Click() {
     OpenHelpPage();

@@ -6,6 +6,7 @@ TForm2* Form2 = nullptr;
 
 TForm2::TForm2() : TForm("Form2", {0, 0, 462, 321}, "Lastora") {
     Border = BorderStyle::None;
+    UserCanClose = false;  // it takes no input until its time is up
     Image1.Alignment = Align::Client;
     Image1.Center = true;
     Image1.Cursor = CursorShape::Busy;

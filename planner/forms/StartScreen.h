@@ -9,7 +9,9 @@ class TForm2 : public TForm {
 public:
     TForm2();
 
+    // The splash picture.
     TImage Image1{"Image1", {0, 0, 462, 321}, "splash"};
+    // Closes the splash after the delay read from Lastora.cfg.
     TTimer Timer1{"Timer1"};
 
     void FormShow() override;

@@ -1,5 +1,7 @@
 #include "WeightS.h"
 
+#include <exception>
+
 #include "core/Dialogs.h"
 #include "LoadPlan.h"
 #include "MainForm.h"
@@ -72,17 +74,12 @@ void TForm5::Button1Click() {
         Close();
         return;
     }
-    // Whatever the writes do, the main window reloads what the file now holds
-    // and the dialog closes; a write error then reaches the error box.
-    struct ReloadAndClose {
-        TForm5& dialog;
-        bool reloaded = false;
-        void Run() {
-            reloaded = true;
-            Form1->Edit2.SetText("load");
-            dialog.Close();
-        }
-    } finish{*this};
+    // Whatever the writes do, the file is released, the main window reloads
+    // what the file now holds, and only then does a write error show, with
+    // the dialog still open behind its box; the dialog closes once the box is
+    // dismissed. An error in the reload itself ends the action with the dialog
+    // open (it replaces a write error).
+    std::exception_ptr writeError;
     try {
         ProfileFile aircraft(AircraftFile, ProfileFile::KeepOriginal);
         // The four limits go into the file in one change: never two of four.
@@ -91,8 +88,9 @@ void TForm5::Button1Click() {
                         {"WEIGHT_AND_BALANCE", "Cargo_Capacity", std::to_string(SpinEdit4.Value())},
                         {"WEIGHT_AND_BALANCE", "Fuel_Capacity", std::to_string(SpinEdit5.Value())}});
     } catch (...) {
-        finish.Run();  // an error here replaces the write error
-        throw;
+        writeError = std::current_exception();
     }
-    finish.Run();
+    Form1->Edit2.SetText("load");
+    if (writeError) RunAction([&] { std::rethrow_exception(writeError); });
+    Close();
 }

@@ -35,10 +35,10 @@ std::string Setting(const char* name) {
     return value;
 }
 
-// Copies a part of the screen into a 24-bit bitmap file.
-void SaveScreenArea(const RECT& area, const std::string& name) {
+// Copies a part of the screen that `window` paints into a 24-bit bitmap file.
+void SaveScreenArea(const LastoraProcess& program, HWND window, const RECT& area, const std::string& name) {
     // What the program painted last has to reach the screen first.
-    Sleep(1500);
+    program.SettledScreen(window, area);
     const int width = area.right - area.left, height = area.bottom - area.top;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -76,11 +76,11 @@ void SaveScreenArea(const RECT& area, const std::string& name) {
     std::printf("%s: %d x %d\n", name.c_str(), width, height);
 }
 
-void SaveWindow(HWND window, const std::string& name) {
+void SaveWindow(const LastoraProcess& program, HWND window, const std::string& name) {
     ASSERT_NE(window, nullptr) << "no window for " << name;
     RECT area;
     GetWindowRect(window, &area);
-    SaveScreenArea(area, name);
+    SaveScreenArea(program, window, area, name);
 }
 
 // The program's open drop-down menu, or nullptr.
@@ -159,7 +159,7 @@ protected:
         GetWindowRect(main_, &window);
         GetWindowRect(menu, &drop);
         RECT area = {window.left, window.top, std::max(window.right, drop.right), drop.bottom + 8};
-        SaveScreenArea(area, name);
+        SaveScreenArea(*program_, main_, area, name);
         PressKeys({{VK_ESCAPE, false}, {VK_ESCAPE, true}, {VK_ESCAPE, false}, {VK_ESCAPE, true}});
         ASSERT_TRUE(program_->WaitFor("the menu to close", [&] { return OpenMenu(processId()) == nullptr; }));
     }
@@ -173,7 +173,7 @@ protected:
     // Shows a box, takes its picture and answers it.
     void SaveBox(const std::string& caption, const std::string& name, int answer) {
         HWND box = program_->WaitForBox(caption);
-        SaveWindow(box, name);
+        SaveWindow(*program_, box, name);
         ASSERT_TRUE(program_->Answer(box, answer));
     }
 
@@ -186,15 +186,15 @@ TEST_F(WindowPictures, EveryWindowOfARun) {
     ASSERT_NO_FATAL_FAILURE(WriteSample(true));
     Start();
     HWND splash = program_->WaitForForm("Lastora", LastoraProcess::kStartTimeoutMs);
-    SaveWindow(splash, "splash");
+    SaveWindow(*program_, splash, "splash");
     main_ = program_->WaitForForm(kMainCaption, LastoraProcess::kStartTimeoutMs);
     ASSERT_NE(main_, nullptr);
 
     const TForm1& f = MainDesign();
-    SaveWindow(main_, "main-cargo");
+    SaveWindow(*program_, main_, "main-cargo");
     LastoraProcess::Click(MainControl(f.RadioButton2));
     ASSERT_TRUE(program_->WaitFor("the fuel group", [&] { return IsWindowVisible(MainControl(f.GroupBox2)) != 0; }));
-    SaveWindow(main_, "main-fuel");
+    SaveWindow(*program_, main_, "main-fuel");
     LastoraProcess::Click(MainControl(f.RadioButton1));
     ASSERT_TRUE(program_->WaitFor("the cargo group", [&] { return IsWindowVisible(MainControl(f.GroupBox1)) != 0; }));
 
@@ -205,7 +205,7 @@ TEST_F(WindowPictures, EveryWindowOfARun) {
 
     Menu("WeightSettings1");
     HWND weights = program_->WaitForForm("LASTORA weight settings:");
-    SaveWindow(weights, "weight-settings");
+    SaveWindow(*program_, weights, "weight-settings");
     const TForm5& w = WeightsDesign();
     LastoraProcess::TypeInto(program_->Control(weights, ControlId(w, w.SpinEdit1)), "50000");
     ASSERT_TRUE(program_->WaitForText(program_->Control(weights, ControlId(w, w.Label6)), "lbs = 22675 kg"));
@@ -216,7 +216,7 @@ TEST_F(WindowPictures, EveryWindowOfARun) {
 
     Menu("About1");
     HWND about = program_->WaitForForm("About LASTORA:");
-    SaveWindow(about, "about");
+    SaveWindow(*program_, about, "about");
     static const TForm3 aboutDesign;
     LastoraProcess::Click(program_->Control(about, ControlId(aboutDesign, aboutDesign.Button1)));
     ASSERT_TRUE(program_->WaitFor("the about box to close", [&] { return !IsWindowVisible(about); }));

@@ -134,14 +134,17 @@ TEST(GaugeTest, RefusesNegativeMaximumAndLowersProgress) {
     EXPECT_EQ(gauge.Progress(), 0);
 }
 
-TEST(ComboBoxTest, CompletesTypedBeginningKeepingTypedCase) {
+TEST(ComboBoxTest, CompletesTypedBeginningInTheItemsSpelling) {
     TComboBox box("c", {}, {"Random Load ...", "Full Load", "Half Load", "Empty Load"}, "manual cargo load ...");
     std::vector<std::string> changes;
     box.OnChange = [&] { changes.push_back(box.Text()); };
     box.UserEdited("");
     box.TypeChar('f');
-    EXPECT_EQ(box.Text(), "full Load");
+    EXPECT_EQ(box.Text(), "Full Load");
     EXPECT_EQ(box.SelStart(), 1u);
+    box.TypeChar('U');  // still the item, whatever the case typed
+    EXPECT_EQ(box.Text(), "Full Load");
+    EXPECT_EQ(box.SelStart(), 2u);
     box.UserEdited("");
     box.TypeChar('H');
     EXPECT_EQ(box.Text(), "Half Load");
@@ -149,7 +152,7 @@ TEST(ComboBoxTest, CompletesTypedBeginningKeepingTypedCase) {
     EXPECT_EQ(box.Text(), "Hx");
     box.PickItem(3);
     EXPECT_EQ(box.Text(), "Empty Load");
-    EXPECT_EQ(changes, (std::vector<std::string>{"", "full Load", "", "Half Load", "Hx", "Empty Load"}));
+    EXPECT_EQ(changes, (std::vector<std::string>{"", "Full Load", "", "Half Load", "Hx", "Empty Load"}));
 }
 
 TEST(RadioButtonTest, ClickRunsOnlyWhenNotSelected) {

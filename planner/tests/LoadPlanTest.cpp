@@ -91,7 +91,8 @@ TEST_F(LoadPlanTest, SavePlanSplitsFuelOverFourTanks) {
     const struct {
         const char* fuel;
         const char* perTank;
-    } cases[] = {{"18250", "760"}, {"23", "0"}, {"24", "1"}, {"-25", "-1"}};
+    } cases[] = {
+        {"18250", "760"}, {"23", "0"}, {"24", "1"}, {"47", "1"}};  // truncated; a negative weight never reaches a save
     SetAircraft("[WEIGHT_AND_BALANCE]\nFuel_Capacity=0\n");
     ReadPlan();
     ApplyPlan();

@@ -101,8 +101,7 @@ TEST_F(MainFormTest, DeletedTextAndKeys) {
     Do([] { Form1->SpinEdit1.UserEdited(""); });  // slider already at 0: stays empty
     EXPECT_EQ(Form1->SpinEdit1.Text(), "");
     EXPECT_EQ(Form1->Label5.Caption(), "0 lbs = 0 kg");
-    Type(*Form1, Form1->SpinEdit1, "\r");
-    EXPECT_EQ(dialogs.beeps, 1);
+    Type(*Form1, Form1->SpinEdit1, "\r");  // refused by the typing rule
     EXPECT_EQ(Form1->SpinEdit1.Text(), "");
     Type(*Form1, Form1->SpinEdit1, "05");
     EXPECT_EQ(Form1->SpinEdit1.Text(), "5");
@@ -126,12 +125,14 @@ TEST_F(MainFormTest, PresetsFollowTheCapacity) {
         EXPECT_LT(Form1->SpinEdit1.Value(), 11443);
         EXPECT_GE(Form1->SpinEdit1.Value(), 0);
     }
+    // Typed in any case, the completion is the item itself, which applies.
     Form1->SpinEdit1.SetValue(42);
     Form1->ComboBox1.UserEdited("");
-    for (char c : std::string("full load")) Do([&] { Form1->ComboBox1.TypeChar(c); });
-    EXPECT_EQ(Form1->SpinEdit1.Text(), "42");  // lower case matches no item exactly
+    for (char c : std::string("half load")) Do([&] { Form1->ComboBox1.TypeChar(c); });
+    EXPECT_EQ(Form1->ComboBox1.Text(), "Half Load");
+    EXPECT_EQ(Form1->SpinEdit1.Text(), "5721");
     Form1->ComboBox1.UserEdited("");
-    Do([] { Form1->ComboBox1.TypeChar('F'); });  // completes to "Full Load" at once
+    Do([] { Form1->ComboBox1.TypeChar('f'); });  // completes to "Full Load" at once
     EXPECT_EQ(Form1->SpinEdit1.Text(), "11443");
 }
 
@@ -148,15 +149,44 @@ TEST_F(MainFormTest, RandomLoadAtTinyCapacitiesIsZero) {
     }
 }
 
-TEST_F(MainFormTest, LoadOptionsMenuOnlySwitchesGroups) {
+TEST_F(MainFormTest, LoadOptionsMenuSwitchesGroupsAndTakesTheFocusAlong) {
     StartWith("[WEIGHT_AND_BALANCE]\n");
-    Do([] { Form1->LoadCargo1Click(); });
+    Form1->FocusControl(Form1->SpinEdit1);
+    Do([] { Form1->LoadCargo1Click(); });  // the group already shown: nothing
     EXPECT_TRUE(Form1->GroupBox1.Visible());
+    EXPECT_EQ(Form1->ActiveControl(), &Form1->SpinEdit1);
     Do([] { Form1->LoadFuel1Click(); });
     EXPECT_TRUE(Form1->GroupBox2.Visible());
     EXPECT_FALSE(Form1->GroupBox1.Visible());
     EXPECT_TRUE(Form1->RadioButton2.Checked());
+    EXPECT_EQ(Form1->ActiveControl(), &Form1->SpinEdit2);
     EXPECT_FALSE(LoadPlan.Modified);
+
+    // A focus outside the groups stays where it is.
+    Form1->FocusControl(Form1->RadioButton2);
+    Do([] { Form1->LoadCargo1Click(); });
+    EXPECT_TRUE(Form1->GroupBox1.Visible());
+    EXPECT_EQ(Form1->ActiveControl(), &Form1->RadioButton2);
+}
+
+// A negative load is never saved: the field puts 0 in its place, also where
+// its limits (a capacity of 0, or a slider already at 0) clamp nothing.
+TEST_F(MainFormTest, NegativeWeightBecomesZero) {
+    StartWith("[WEIGHT_AND_BALANCE]\nFuel_Capacity=0\n", "[settings]\nCargo_Weight=0\nFuel_Weight=0\n");
+    for (TSpinEdit* field : {&Form1->SpinEdit1, &Form1->SpinEdit2}) {
+        SCOPED_TRACE(field->Name);
+        Form1->FocusControl(*field);
+        Do([&] { field->UserEdited("-250"); });
+        EXPECT_EQ(field->Text(), "0");
+        Do([&] { field->UserEdited("-"); });  // not yet a number: kept while typed
+        EXPECT_EQ(field->Text(), "-");
+    }
+    EXPECT_EQ(Form1->Label6.Caption(), "0 lbs = 0 kg");
+    Do([] { Form1->SpinEdit2.UserEdited("-250"); });
+    dialogs.answers = {Answer::Yes};
+    Do([] { Form1->Save1Click(); });
+    EXPECT_EQ(ProfileFile(".\\Aircraft.cfg").ReadString("FUEL", "LEFTMAIN"), "0.000000,-16.666667,0.000000,0,0.000000");
+    EXPECT_EQ(ProfileFile(".\\Lastora.cfg").ReadInteger("settings", "Fuel_Weight", -1), 0);
 }
 
 TEST_F(MainFormTest, ClosingWithUnsavedChanges) {

@@ -38,7 +38,11 @@ public:
         answers.pop_front();
         return answer;
     }
-    void ShowError(const std::string& text) override { shown.push_back("error: " + text); }
+    void ShowError(const std::string& text) override {
+        shown.push_back("error: " + text);
+        if (onError) onError();
+    }
+    std::function<void()> onError;  // runs while an error box shows
     void Beep() override { ++beeps; }
 };
 
@@ -125,10 +129,7 @@ protected:
         form.FocusControl(field);
         bool selected = true;
         for (char key : keys) {
-            if (!TSpinEdit::IsValidChar(key)) {
-                dialogs.Beep();
-                continue;
-            }
+            if (!TSpinEdit::IsValidChar(key)) continue;  // the window system refuses it with a beep
             std::string text = selected ? "" : field.Text();
             if (field.MaxLength > 0 && static_cast<int>(text.size()) >= field.MaxLength) continue;
             selected = false;

@@ -69,6 +69,25 @@ TEST_F(WeightSTest, NegativeCapacityIsWrittenThenReloadFails) {
     EXPECT_EQ(dialogs.shown.back(), "error: Value must be between 1 and 2147483647.");
 }
 
+// The write error shows over the dialog, after the reload; the dialog goes
+// when the box is dismissed.
+TEST_F(WeightSTest, WriteErrorShowsOverTheDialogThenItCloses) {
+    std::filesystem::permissions(Folder() / "Aircraft.cfg", std::filesystem::perms::owner_read);
+    bool dialogShownUnderError = false;
+    std::string reloadedUnderError;
+    dialogs.onError = [&] {
+        dialogShownUnderError = Form5->Visible();
+        reloadedUnderError = Form1->Edit2.Text();
+    };
+    dialogs.answers = {Answer::Yes};
+    Confirm(40000, 70000, 10000, 20000);
+    EXPECT_EQ(dialogs.shown.back(), "error: Unable to write to .\\Aircraft.cfg.");
+    EXPECT_TRUE(dialogShownUnderError);
+    EXPECT_EQ(reloadedUnderError, "-");
+    EXPECT_FALSE(Form5->Visible());
+    EXPECT_EQ(Form5->SpinEdit1.Text(), "43308");  // the reload showed what the file holds
+}
+
 TEST_F(WeightSTest, CancelKeepsDialogOpenAndNoClosesIt) {
     const std::string before = Aircraft();
     dialogs.answers = {Answer::Cancel, Answer::No};

@@ -1,7 +1,7 @@
 #include "NativePeer.h"
 
 #include "FormWindow.h"
-#include "WindowClasses.h"
+#include "WindowRouting.h"
 
 // A control hidden while it holds the keyboard focus hands the focus to its
 // window, so that no key reaches what the user cannot see. A box shown for
@@ -12,7 +12,7 @@ void NativePeer::Refresh() {
     if (shown == control_.Visible()) return;
     if (!control_.Visible()) {
         HWND focus = GetFocus();
-        if (focus == hwnd_ || IsChild(hwnd_, focus)) form_.FocusWindowItself();
+        if (focus == hwnd_ || IsChild(hwnd_, focus)) form_.Focus().ToWindowItself();
     } else if (IsContainer()) {
         form_.CreateControlsWithin(control_);
     }

@@ -1,7 +1,7 @@
 #include "PaintedPeer.h"
 
 #include "FormWindow.h"
-#include "WindowClasses.h"
+#include "WindowRouting.h"
 
 namespace {
 
@@ -66,7 +66,10 @@ LRESULT CALLBACK PaintedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 
 bool RegisterPaintedClass() {
     WNDCLASSA painted{};
-    painted.style = CS_DBLCLKS;
+    // What these controls draw follows their size (a centred picture, a
+    // frame along the edges, a bar's share): a new width or height has the
+    // system invalidate the whole window, not just the part uncovered.
+    painted.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
     painted.lpfnWndProc = PaintedProc;
     painted.hInstance = GetModuleHandleA(nullptr);
     painted.hCursor = LoadCursor(nullptr, IDC_ARROW);

@@ -1,7 +1,7 @@
 #include "PaintedPeers.h"
 
 #include "FormWindow.h"
-#include "WindowClasses.h"
+#include "WindowRouting.h"
 
 namespace {
 

@@ -143,7 +143,15 @@ void SpinEditPeer::Refresh() {
     NativePeer::Refresh();
     // The typing limit holds for the user only; the program's text is set whole.
     SendMessageA(hwnd_, EM_LIMITTEXT, static_cast<WPARAM>(spin_.MaxLength), 0);
+    if (Text() == spin_.Text()) return;
     SetText(spin_.Text());
+    // Setting an edit control's text puts the caret before it. A field that
+    // the user is typing into and that the program rewrote (a clamp, or 0 for
+    // an emptied text) takes the next keys after the new text instead; a lone
+    // 0 is selected, so the next digit replaces it.
+    if (GetFocus() != hwnd_) return;
+    const LPARAM end = static_cast<LPARAM>(spin_.Text().size());
+    SendMessageA(hwnd_, EM_SETSEL, spin_.Text() == "0" ? 0 : end, end);
 }
 
 // Our own writes come back as changes too; only a text that differs from the

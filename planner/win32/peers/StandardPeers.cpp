@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "core/Dialogs.h"
 #include "Fonts.h"
@@ -34,6 +35,24 @@ bool ButtonMessage(NativePeer& peer, HWND hwnd, UINT message, WPARAM wParam, LPA
             return true;
         case WM_CHAR:
             if (wParam != '\r') return false;
+            result = 0;
+            return true;
+    }
+    return false;
+}
+
+// The arrow keys move through a group of radio buttons and select the button
+// they reach, as in a Windows dialog; the buttons ask for the keys themselves
+// rather than leave them to the dialog handling, which checks only automatic
+// radio buttons (and not on every system).
+bool RadioButtonMessage(NativePeer& peer, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (message) {
+        case WM_GETDLGCODE:
+            result = CallControlProc(hwnd, message, wParam, lParam) | DLGC_WANTARROWS;
+            return true;
+        case WM_KEYDOWN:
+            if (wParam != VK_UP && wParam != VK_DOWN && wParam != VK_LEFT && wParam != VK_RIGHT) return false;
+            static_cast<RadioButtonPeer&>(peer).MoveInGroup(wParam == VK_DOWN || wParam == VK_RIGHT);
             result = 0;
             return true;
     }
@@ -142,7 +161,18 @@ void ButtonPeer::Command(int code) {
 
 void RadioButtonPeer::Create(HWND parent, int id) {
     CreateChild("BUTTON", radio_.Caption.c_str(), BS_RADIOBUTTON, 0, parent, id);
-    Subclass(hwnd_, *this, nullptr);
+    Subclass(hwnd_, *this, RadioButtonMessage);
+}
+
+// The group in its tab order, round from the last button to the first.
+void RadioButtonPeer::MoveInGroup(bool forward) {
+    std::vector<TRadioButton*> group = radio_.Siblings;
+    group.push_back(&radio_);
+    std::sort(group.begin(), group.end(), [](auto* a, auto* b) { return a->TabOrder < b->TabOrder; });
+    const size_t here = static_cast<size_t>(std::find(group.begin(), group.end(), &radio_) - group.begin());
+    TRadioButton& next = *group[(here + (forward ? 1 : group.size() - 1)) % group.size()];
+    if (ChildWindow* window = Form().WindowOf(next); window && window->Handle()) SetFocus(window->Handle());
+    RunAction([&] { next.Click(); });
 }
 
 // As in a dialog, only the selected button of a group is a tab stop.
@@ -212,12 +242,38 @@ void ScrollBarPeer::Scroll(int request) {
     Refresh();  // a position the control refused still puts the thumb back
 }
 
+namespace {
+
+std::vector<TimerPeer*>& Timers() {
+    static std::vector<TimerPeer*> timers;
+    return timers;
+}
+
+}  // namespace
+
 void TimerPeer::Create(HWND, int id) {
     owner_ = Form().Handle();
     id_ = static_cast<UINT_PTR>(id);
+    Timers().push_back(this);
 }
 
+TimerPeer::~TimerPeer() {
+    if (owner_) KillTimer(owner_, id_);
+    auto& timers = Timers();
+    timers.erase(std::remove(timers.begin(), timers.end(), this), timers.end());
+}
+
+// A timer with a procedure: DispatchMessage calls the procedure for its
+// WM_TIMER instead of the window's.
 void TimerPeer::Refresh() {
     KillTimer(owner_, id_);
-    if (timer_.Enabled() && timer_.Interval() > 0) SetTimer(owner_, id_, timer_.Interval(), nullptr);
+    if (timer_.Enabled() && timer_.Interval() > 0) SetTimer(owner_, id_, timer_.Interval(), Expired);
+}
+
+void CALLBACK TimerPeer::Expired(HWND owner, UINT, UINT_PTR id, DWORD) {
+    for (TimerPeer* peer : Timers()) {
+        if (peer->owner_ != owner || peer->id_ != id) continue;
+        RunAction([peer] { peer->timer_.Elapse(); });
+        return;
+    }
 }

@@ -55,6 +55,10 @@ public:
     void Command(int code) override;
     bool Focusable() const override { return true; }
 
+    // An arrow key: the next or previous button of the group takes the focus
+    // and is selected.
+    void MoveInGroup(bool forward);
+
 private:
     TRadioButton& radio_;
 };
@@ -71,14 +75,18 @@ private:
     TScrollBar& bar_;
 };
 
-// A timer has no window: it runs as a system timer of its form's window.
+// A timer has no window: it runs as a system timer of its form's window,
+// whose expiry the system hands to this peer's timer procedure.
 class TimerPeer : public NativePeer {
 public:
     TimerPeer(FormWindow& form, TTimer& timer) : NativePeer(form, timer), timer_(timer) {}
+    ~TimerPeer() override;
     void Create(HWND parent, int id) override;
     void Refresh() override;
 
 private:
+    static void CALLBACK Expired(HWND owner, UINT message, UINT_PTR id, DWORD time);
+
     TTimer& timer_;
     HWND owner_ = nullptr;
     UINT_PTR id_ = 0;

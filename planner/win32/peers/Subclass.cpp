@@ -33,7 +33,7 @@ LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     if (!sub) return DefWindowProcA(hwnd, message, wParam, lParam);
     if (message == WM_SETFOCUS) {
         LRESULT result = CallWindowProcA(sub->original, hwnd, message, wParam, lParam);
-        sub->peer->Form().ControlFocused(sub->peer->Control());
+        sub->peer->Form().Focus().ControlFocused(sub->peer->Control());
         LRESULT ignored = 0;
         if (sub->handler) sub->handler(*sub->peer, hwnd, message, wParam, lParam, ignored);
         return result;

@@ -1,5 +1,6 @@
 #include "LastoraProcess.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -192,6 +193,10 @@ void LastoraProcess::ClickAt(HWND window, int x, int y) {
 
 void LastoraProcess::TypeInto(HWND field, const std::string& keys) {
     PostMessageA(field, EM_SETSEL, 0, -1);
+    TypeAtCaret(field, keys);
+}
+
+void LastoraProcess::TypeAtCaret(HWND field, const std::string& keys) {
     for (char key : keys) PostMessageA(field, WM_CHAR, static_cast<unsigned char>(key), 1);
 }
 
@@ -242,6 +247,22 @@ void LastoraProcess::CloseWindow(HWND form) {
     return ::testing::AssertionSuccess();
 }
 
+// The program handles what was posted to its thread in order. The window
+// procedure of a plain window (DefWindowProc) handles WM_SETREDRAW FALSE by
+// clearing the window's visible style, which can be read from outside; a
+// second one sets it again. Sent messages would not do: they are handled
+// before whatever is queued.
+::testing::AssertionResult LastoraProcess::Handled(HWND painted) const {
+    auto shown = [painted] { return (GetWindowLongA(painted, GWL_STYLE) & WS_VISIBLE) != 0; };
+    if (!shown()) return ::testing::AssertionFailure() << "the barrier's window is hidden";
+    PostMessageA(painted, WM_SETREDRAW, FALSE, 0);
+    auto reached = WaitFor("the program to reach the barrier", [&] { return !shown(); });
+    PostMessageA(painted, WM_SETREDRAW, TRUE, 0);
+    auto restored = WaitFor("the barrier's window to show again", shown);
+    RedrawWindow(painted, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    return reached ? restored : reached;
+}
+
 HWND LastoraProcess::Focus() const {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
@@ -255,9 +276,9 @@ bool LastoraProcess::Answers(HWND window, DWORD timeoutMs) const {
 
 namespace {
 
-std::vector<std::uint32_t> ScreenPicture(HWND window, RECT area) {
+// `area` in screen coordinates.
+std::vector<std::uint32_t> ScreenPicture(RECT area) {
     POINT origin{area.left, area.top};
-    ClientToScreen(window, &origin);
     const int width = area.right - area.left, height = area.bottom - area.top;
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
@@ -283,15 +304,23 @@ std::vector<std::uint32_t> ScreenPicture(HWND window, RECT area) {
 }  // namespace
 
 // The program paints once its queue is empty, and the display shows it a
-// moment later: the picture counts once it stays the same.
-std::vector<std::uint32_t> LastoraProcess::PictureOf(HWND window, RECT area) const {
-    std::vector<std::uint32_t> before, now = ScreenPicture(window, area);
+// moment later: the picture counts once three looks 100 ms apart, each after
+// the program has answered, agree.
+std::vector<std::uint32_t> LastoraProcess::SettledScreen(HWND window, RECT area) const {
+    constexpr DWORD kLookMs = 100;
+    std::vector<std::uint32_t> before, now = ScreenPicture(area);
     const DWORD start = GetTickCount();
-    do {
-        before = now;
+    for (int same = 0; same < 2 && GetTickCount() - start < kTimeoutMs;) {
+        before = std::move(now);
         Answers(window, kTimeoutMs);
-        Sleep(500);
-        now = ScreenPicture(window, area);
-    } while (now != before && GetTickCount() - start < kTimeoutMs);
+        Sleep(kLookMs);
+        now = ScreenPicture(area);
+        same = now == before ? same + 1 : 0;
+    }
     return now;
+}
+
+std::vector<std::uint32_t> LastoraProcess::PictureOf(HWND window, RECT area) const {
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&area), 2);
+    return SettledScreen(window, area);
 }

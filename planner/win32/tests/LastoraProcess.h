@@ -57,7 +57,8 @@ public:
     // Input, queued in the program's order.
     static void Click(HWND button);
     static void ClickAt(HWND window, int x, int y);
-    static void TypeInto(HWND field, const std::string& keys);  // replaces the whole text
+    static void TypeInto(HWND field, const std::string& keys);     // replaces the whole text
+    static void TypeAtCaret(HWND field, const std::string& keys);  // "\b" is Backspace
     static void Key(HWND window, WORD key);
     static void Paste(HWND field, const std::string& text);  // over the whole text
     static void MenuCommand(HWND form, int id);
@@ -68,6 +69,11 @@ public:
     // is in front and `modifier` (e.g. VK_MENU for Alt; 0: none) is held.
     ::testing::AssertionResult Press(HWND form, const std::vector<WORD>& keys, WORD modifier = 0) const;
 
+    // Waits until the program has handled everything posted to its windows
+    // before this call: a barrier for a check that nothing happened.
+    // `painted` is a window of the program's own painted controls (a picture).
+    ::testing::AssertionResult Handled(HWND painted) const;
+
     // The window that has the program's keyboard focus, or nullptr.
     HWND Focus() const;
     // Whether the program answers a message within `timeoutMs`.
@@ -76,6 +82,9 @@ public:
     // What the screen shows of `area` (client coordinates of `window`), once
     // the program has finished painting it.
     std::vector<std::uint32_t> PictureOf(HWND window, RECT area) const;
+    // The same for `area` in screen coordinates; `window` is the program's
+    // window painting it.
+    std::vector<std::uint32_t> SettledScreen(HWND window, RECT area) const;
 
 private:
     HWND FindTopLevel(const std::function<bool(HWND)>& match) const;

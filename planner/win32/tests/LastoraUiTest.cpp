@@ -10,6 +10,7 @@
 #include "ControlIds.h"
 #include "LastoraProcess.h"
 #include "forms/MainForm.h"
+#include "forms/StartScreen.h"
 #include "TestFolder.h"
 #include "forms/WeightS.h"
 
@@ -102,14 +103,9 @@ protected:
                                  [&] { return folder_.Profile(file, section, key) == value; });
     }
 
-    // Whether the screen shows `label`'s row of `form` as a full repaint draws
-    // it: nothing cut off, nothing left over.
-    ::testing::AssertionResult ShowsAsRepainted(HWND form, HWND label) const {
-        RECT area, client;
-        GetWindowRect(label, &area);
-        MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&area), 2);
-        GetClientRect(form, &client);
-        area.right = client.right;
+    // Whether the screen shows `area` of `form` (client coordinates) as a full
+    // repaint draws it: nothing cut off, nothing left over.
+    ::testing::AssertionResult ShowsAsRepainted(HWND form, RECT area) const {
         const auto shown = program_->PictureOf(form, area);
         RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         const auto repainted = program_->PictureOf(form, area);
@@ -117,7 +113,16 @@ protected:
         for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != repainted[i];
         if (differ == 0) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
-               << differ << " of " << shown.size() << " pixels differ from a full repaint of \"" << Text(label) << "\"";
+               << differ << " of " << shown.size() << " pixels differ from a full repaint";
+    }
+    // `label`'s row of `form`.
+    ::testing::AssertionResult ShowsAsRepainted(HWND form, HWND label) const {
+        RECT area, client;
+        GetWindowRect(label, &area);
+        MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&area), 2);
+        GetClientRect(form, &client);
+        area.right = client.right;
+        return ShowsAsRepainted(form, area) << " (the row of \"" << Text(label) << "\")";
     }
 
     // Waits until the program has ended or asks something; true when it ended.
@@ -202,6 +207,14 @@ TEST_F(LastoraUiTest, WeightsByTypingSteppingSliderPresetsAndReopen) {
     HWND cargo = Control(f.SpinEdit1);
     ASSERT_TRUE(Reads(f.Label5, "5000 lbs = 2267 kg"));
 
+    // Emptied with Backspace: the slider moves to 0 and puts "0" in the field,
+    // which the next digit replaces.
+    LastoraProcess::ClickAt(cargo, 4, 4);
+    LastoraProcess::Key(cargo, VK_END);
+    LastoraProcess::TypeAtCaret(cargo, "\b\b\b\b1234");
+    EXPECT_TRUE(Reads(f.Label5, "1234 lbs = 559 kg"));
+    EXPECT_EQ(TextOf(f.SpinEdit1), "1234");
+
     // Typed above the capacity: the slider moves to its end and rewrites the field.
     LastoraProcess::ClickAt(cargo, 4, 4);
     LastoraProcess::TypeInto(cargo, "99999");
@@ -236,8 +249,9 @@ TEST_F(LastoraUiTest, WeightsByTypingSteppingSliderPresetsAndReopen) {
     EXPECT_EQ(TextOf(f.SpinEdit1), "11442");
     EXPECT_EQ(folder_.Snapshot(), unsaved);
 
-    // A preset completed from a typed capital: "E" gives "Empty Load".
-    TypeIntoBox(f.ComboBox1, "E");
+    // A preset typed in lower case completes to the item and applies: "e"
+    // gives "Empty Load".
+    TypeIntoBox(f.ComboBox1, "e");
     EXPECT_TRUE(Reads(f.SpinEdit1, "0"));
     EXPECT_EQ(TextOf(f.ComboBox1), "Empty Load");
     EXPECT_TRUE(Reads(f.Label5, "0 lbs = 0 kg"));
@@ -246,7 +260,7 @@ TEST_F(LastoraUiTest, WeightsByTypingSteppingSliderPresetsAndReopen) {
     Menu("LoadFuel1");
     EXPECT_TRUE(program_->WaitFor("the fuel group", [&] { return IsWindowVisible(Control(f.GroupBox2)) != 0; }));
     EXPECT_EQ(SendMessageA(Control(f.RadioButton2), BM_GETCHECK, 0, 0), BST_CHECKED);
-    TypeIntoBox(f.ComboBox2, "H");
+    TypeIntoBox(f.ComboBox2, "h");
     EXPECT_TRUE(Reads(f.SpinEdit2, "9125"));
     LastoraProcess::Key(Control(f.ScrollBar2), VK_LEFT);
     EXPECT_TRUE(Reads(f.SpinEdit2, "9124"));
@@ -381,8 +395,8 @@ TEST_F(LastoraUiTest, DialogsAreModalAndCancelledCloseEndsWithoutSaving) {
     // Esc leaves it open; moved by the user, it reopens where it was closed.
     HWND ok = program_->Control(box, ControlId(about, about.Button1));
     LastoraProcess::Key(ok, VK_ESCAPE);
-    EXPECT_FALSE(program_->WaitFor(
-        "Esc to close the about box", [&] { return !IsWindowVisible(box); }, 2000));
+    ASSERT_TRUE(program_->Handled(program_->Control(box, ControlId(about, about.Image1))));
+    EXPECT_TRUE(IsWindowVisible(box)) << "Esc closed the about box";
     RECT first;
     GetWindowRect(box, &first);
     SetWindowPos(box, nullptr, first.left + 40, first.top + 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -430,9 +444,11 @@ TEST_F(LastoraUiTest, EnterPressesTheFocusedButtonAndNothingInAField) {
     HWND first = control(weights.SpinEdit1);
     EXPECT_TRUE(program_->WaitFor("the first field to have the focus", [&] { return program_->Focus() == first; }));
     LastoraProcess::Key(first, VK_RETURN);
-    EXPECT_FALSE(program_->WaitFor(
-        "Enter in a field to act",
-        [&] { return !IsWindowVisible(dialog) || program_->Box("Lastora") || program_->Box("Confirm"); }, 2000));
+    LastoraProcess::Key(first, VK_UP);  // queued behind Enter: once it has stepped, Enter was handled
+    ASSERT_TRUE(program_->WaitForText(first, "43309"));
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_EQ(program_->Box("Lastora"), nullptr);
+    EXPECT_EQ(program_->Box("Confirm"), nullptr);
     HWND cancel = control(weights.Button2);
     LastoraProcess::Click(cancel);
     EXPECT_TRUE(program_->WaitFor("the dialog to close", [&] { return !IsWindowVisible(dialog); }));
@@ -443,7 +459,7 @@ TEST_F(LastoraUiTest, EnterPressesTheFocusedButtonAndNothingInAField) {
     EXPECT_TRUE(program_->WaitFor("Enter to press Cancel", [&] { return !IsWindowVisible(dialog); }));
 }
 
-TEST_F(LastoraUiTest, LabelsThatGrowOrShrinkAreDrawnWhole) {
+TEST_F(LastoraUiTest, LabelsThatGrowOrShrinkAndAResizedWindowAreDrawnWhole) {
     WriteSampleFiles();
     Start();
     static const TForm5 weights;
@@ -467,11 +483,23 @@ TEST_F(LastoraUiTest, LabelsThatGrowOrShrinkAreDrawnWhole) {
         ASSERT_TRUE(program_->WaitForText(label, c.shown));
         EXPECT_TRUE(ShowsAsRepainted(dialog, label));
     }
+    LastoraProcess::Click(program_->Control(dialog, ControlId(weights, weights.Button2)));
+    ASSERT_TRUE(program_->WaitFor("the dialog to close", [&] { return !IsWindowVisible(dialog); }));
+
+    // The main window's sizable frame dragged larger and back: banner, boxes
+    // and their frames as a full repaint draws them.
+    for (SIZE size : {SIZE{700, 600}, SIZE{425, 425}}) {
+        SCOPED_TRACE(size.cx);
+        SetWindowPos(main_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT client;
+        GetClientRect(main_, &client);
+        EXPECT_TRUE(ShowsAsRepainted(main_, client));
+    }
 }
 
-// The cargo group hidden while its field has the focus: the window itself
-// takes the focus, keys change nothing unseen, and Alt+letter still works.
-TEST_F(LastoraUiTest, HiddenFieldTakesNoKeysAndTheProgramKeepsAnswering) {
+// Switching groups from the menu takes the keyboard to the weight field shown;
+// the arrow keys switch them from the radio buttons; Alt+letter still works.
+TEST_F(LastoraUiTest, KeyboardFollowsTheGroupSwitches) {
     WriteSampleFiles();
     Start();
     const TForm1& f = Design();
@@ -479,13 +507,25 @@ TEST_F(LastoraUiTest, HiddenFieldTakesNoKeysAndTheProgramKeepsAnswering) {
                                   [&] { return program_->Focus() == Control(f.SpinEdit1); }));
     Menu("LoadFuel1");
     ASSERT_TRUE(program_->WaitFor("the fuel group", [&] { return IsWindowVisible(Control(f.GroupBox2)) != 0; }));
-    EXPECT_TRUE(program_->WaitFor("the window to have the focus", [&] { return program_->Focus() == main_; }));
-
-    ASSERT_TRUE(program_->Press(main_, {'7'}));
-    EXPECT_FALSE(program_->WaitFor(
-        "a field to take the key", [&] { return TextOf(f.SpinEdit1) != "5000" || TextOf(f.SpinEdit2) != "18250"; },
-        3000));
+    EXPECT_TRUE(program_->WaitFor("the fuel field to have the focus",
+                                  [&] { return program_->Focus() == Control(f.SpinEdit2); }));
+    ASSERT_TRUE(program_->Press(main_, {'7', VK_DOWN}));
+    EXPECT_TRUE(Reads(f.SpinEdit2, "6"));
     EXPECT_EQ(TextOf(f.Label5), "5000 lbs = 2267 kg");
+
+    // Up and Down in the radio buttons select the button they move to.
+    HWND cargoButton = Control(f.RadioButton1), fuelButton = Control(f.RadioButton2);
+    LastoraProcess::ClickAt(fuelButton, 4, 4);
+    EXPECT_TRUE(
+        program_->WaitFor("the fuel button to have the focus", [&] { return program_->Focus() == fuelButton; }));
+    LastoraProcess::Key(fuelButton, VK_UP);
+    EXPECT_TRUE(program_->WaitFor("the cargo group", [&] { return IsWindowVisible(Control(f.GroupBox1)) != 0; }));
+    EXPECT_EQ(SendMessageA(cargoButton, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(program_->Focus(), cargoButton);
+    LastoraProcess::Key(cargoButton, VK_DOWN);
+    EXPECT_TRUE(program_->WaitFor("the fuel group", [&] { return IsWindowVisible(Control(f.GroupBox2)) != 0; }));
+    EXPECT_FALSE(IsWindowVisible(Control(f.GroupBox1)));
+    EXPECT_EQ(program_->Focus(), fuelButton);
 
     // Alt+H opens the Help menu, and the program goes on answering.
     ASSERT_TRUE(program_->Press(main_, {'H'}, VK_MENU));
@@ -495,7 +535,28 @@ TEST_F(LastoraUiTest, HiddenFieldTakesNoKeysAndTheProgramKeepsAnswering) {
     EXPECT_TRUE(program_->WaitFor("the menu to close", [&] { return program_->Menu() == nullptr; }));
 
     LastoraProcess::CloseWindow(main_);
-    EXPECT_TRUE(EndsWithoutQuestion()) << "nothing was changed";
+    Confirm(kSaveQuestion, IDNO);
+    ASSERT_TRUE(program_->WaitForExit());
+}
+
+// The splash screen takes no clicks or keys until its time is up: neither the
+// system's close (Alt+F4) nor a click ends it early.
+TEST_F(LastoraUiTest, SplashScreenCannotBeClosedEarly) {
+    folder_.Write("Aircraft.cfg", kAircraft);
+    folder_.Write("Lastora.cfg", "[tool_settings]\r\nstart_screen_delay=600000\r\n");
+    program_ = std::make_unique<LastoraProcess>(folder_);
+    HWND splash = program_->WaitForForm("Lastora", LastoraProcess::kStartTimeoutMs);
+    ASSERT_NE(splash, nullptr);
+    static const TForm2 design;
+    HWND picture = program_->Control(splash, ControlId(design, design.Image1));
+
+    PostMessageA(splash, WM_SYSKEYDOWN, VK_F4, 0x20000001);  // Alt held
+    PostMessageA(splash, WM_SYSKEYUP, VK_F4, 0xE0000001);
+    PostMessageA(splash, WM_SYSCOMMAND, SC_CLOSE, 0);
+    LastoraProcess::ClickAt(picture, 100, 100);
+    ASSERT_TRUE(program_->Handled(picture));
+    EXPECT_TRUE(IsWindowVisible(splash)) << "the splash screen closed early";
+    EXPECT_EQ(program_->Form(kMainCaption), nullptr);
 }
 
 }  // namespace

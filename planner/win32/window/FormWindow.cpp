@@ -7,11 +7,11 @@
 #include <climits>
 
 #include "ControlIds.h"
-#include "core/Dialogs.h"
 #include "Fonts.h"
+#include "Layout.h"
 #include "MenuBar.h"
-#include "controls/Timer.h"
-#include "WindowClasses.h"
+#include "WindowRouting.h"
+#include "core/Dialogs.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ DWORD StyleFor(BorderStyle border) {
 }  // namespace
 
 FormWindow::FormWindow(TForm& form, HWND owner, const ChildMaker& makeChild)
-    : form_(form), owner_(owner), makeChild_(makeChild) {
+    : form_(form), owner_(owner), makeChild_(makeChild), focus_(form) {
     Windows().push_back(this);
     form_.AttachPeer(this);
 }
@@ -92,6 +92,7 @@ void FormWindow::CreateWindowFor(HWND owner) {
                             rect.right - rect.left, rect.bottom - rect.top, owner, menuBar, GetModuleHandleA(nullptr),
                             nullptr);
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+    focus_.Attach(hwnd_);
 }
 
 void FormWindow::CreateControls() {
@@ -174,36 +175,14 @@ bool FormWindow::BeforeInTabOrder(const ChildWindow* a, const ChildWindow* b) co
     return index(a) > index(b);
 }
 
-// Controls aligned to the top and bottom take their height from the edges
-// inwards, in their order; a client-aligned one fills what remains.
 void FormWindow::LayoutChildren(const TControl* container) {
-    RECT rest{};
+    RECT area{};
     if (!container) {
-        GetClientRect(hwnd_, &rest);
+        GetClientRect(hwnd_, &area);
     } else if (ChildWindow* window = WindowOf(*container)) {
-        rest = window->ContentRect();
+        area = window->ContentRect();
     }
-    const std::vector<ChildWindow*> children = ChildrenOf(container);
-    auto place = [](ChildWindow* child, int x, int y, int width, int height) {
-        SetWindowPos(child->Handle(), nullptr, x, y, std::max(width, 0), std::max(height, 0),
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-    };
-    for (Align pass : {Align::Top, Align::Bottom, Align::Client}) {
-        for (ChildWindow* child : children) {
-            if (child->Control().Alignment != pass) continue;
-            const int height = child->Control().BoundsRect.Height;
-            const int width = rest.right - rest.left;
-            if (pass == Align::Top) {
-                place(child, rest.left, rest.top, width, height);
-                rest.top += height;
-            } else if (pass == Align::Bottom) {
-                place(child, rest.left, rest.bottom - height, width, height);
-                rest.bottom -= height;
-            } else {
-                place(child, rest.left, rest.top, width, rest.bottom - rest.top);
-            }
-        }
-    }
+    PlaceAligned(ChildrenOf(container), area);
 }
 
 // A window not made yet takes the menu bar as it is made, so that its
@@ -221,7 +200,12 @@ void FormWindow::SetMenu(const std::vector<TMenuItem>& menu) {
 void FormWindow::Refresh() {
     if (form_.Visible()) {
         Realize();
-        if (IsWindowVisible(hwnd_)) return;
+        if (IsWindowVisible(hwnd_)) {
+            // The form moved the focus to a control.
+            const TControl* active = form_.ActiveControl();
+            if (ChildWindow* window = active ? WindowOf(*active) : nullptr) focus_.Follow(window->Handle());
+            return;
+        }
         if (!shownBefore_) CentreOnScreen(hwnd_);
         shownBefore_ = true;
         // A window without a border (the splash screen) takes no input, so
@@ -238,64 +222,13 @@ void FormWindow::Refresh() {
 }
 
 void FormWindow::BeginModal() {
-    for (FormWindow* other : Windows()) {
-        if (other == this || !IsWindowEnabled(other->hwnd_)) continue;
-        EnableWindow(other->hwnd_, FALSE);
-        disabledByModal_.push_back(other->hwnd_);
-    }
+    std::vector<HWND> windows;
+    for (FormWindow* window : Windows()) windows.push_back(window->hwnd_);
+    modal_.Begin(hwnd_, windows);
 }
 
 void FormWindow::EndModal() {
-    for (HWND other : disabledByModal_) EnableWindow(other, TRUE);
-    disabledByModal_.clear();
-}
-
-void FormWindow::ControlFocused(TControl& control) {
-    focus_ = GetFocus();
-    ownFocus_ = false;
-    RunAction([&] { form_.FocusControl(control); });
-}
-
-void FormWindow::FocusWindowItself() {
-    focus_ = nullptr;
-    ownFocus_ = true;
-    SetFocus(hwnd_);
-    form_.FocusSelf();
-}
-
-// Reachable: the window and every window between it and the form are shown
-// and enabled. The dialog manager's search for a mnemonic (Alt+letter) walks
-// only such windows and ends when it comes back to the focus; from a focus
-// it cannot reach it would never end.
-bool FormWindow::Reachable(HWND window) const {
-    for (; window && window != hwnd_; window = GetParent(window)) {
-        const LONG style = GetWindowLongA(window, GWL_STYLE);
-        if ((style & (WS_VISIBLE | WS_DISABLED)) != WS_VISIBLE) return false;
-    }
-    return window == hwnd_;
-}
-
-void FormWindow::KeepFocusReachable() {
-    HWND focus = GetFocus();
-    if (focus && IsChild(hwnd_, focus) && !Reachable(focus)) RunAction([this] { FocusWindowItself(); });
-}
-
-void FormWindow::RememberFocus() {
-    HWND focus = GetFocus();
-    if (focus && IsChild(hwnd_, focus)) focus_ = focus;
-}
-
-// An activated window gives the focus back to the control that had it, or
-// else to the first one in the tab order; or keeps it itself.
-void FormWindow::RestoreFocus() {
-    if (ownFocus_) {
-        if (GetFocus() != hwnd_) SetFocus(hwnd_);
-        return;
-    }
-    HWND target = focus_;
-    if (!target || !IsChild(hwnd_, target) || !IsWindowVisible(target) || !IsWindowEnabled(target))
-        target = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
-    if (target && IsChild(hwnd_, target)) SetFocus(target);
+    modal_.End();
 }
 
 LRESULT FormWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -308,27 +241,23 @@ LRESULT FormWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                     RunAction(item->OnClick);
             }
             return 0;
-        case WM_TIMER:
-            for (auto& child : children_) {
-                if (static_cast<WPARAM>(ControlId(form_, child->Control())) != wParam) continue;
-                if (auto* timer = dynamic_cast<TTimer*>(&child->Control())) RunAction([timer] { timer->Elapse(); });
-            }
-            return 0;
         case WM_CLOSE:
-            // Closing runs the form's close handling; an error keeps the window open.
-            RunAction([this] { form_.Close(); });
+            // The user's close (the close button, the system menu, Alt+F4,
+            // which DefWindowProc turns into this message) runs the form's
+            // close handling; an error keeps the window open.
+            if (form_.UserCanClose) RunAction([this] { form_.Close(); });
             return 0;
         case WM_SIZE:
             LayoutChildren(nullptr);
             return 0;
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_INACTIVE)
-                RememberFocus();
+                focus_.Remember();
             else if (!HIWORD(wParam))
-                RestoreFocus();
+                focus_.Restore();
             return 0;
         case WM_SETFOCUS:
-            RestoreFocus();
+            focus_.Restore();
             return 0;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_MINIMIZE && IsApplicationWindow(GetWindow(hwnd_, GW_OWNER))) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "ChildWindow.h"
+#include "FocusKeeper.h"
+#include "ModalScope.h"
 #include "forms/Form.h"
 #include "controls/Menu.h"
 
@@ -14,12 +16,13 @@ class FormWindow;
 using ChildMaker = std::function<std::unique_ptr<ChildWindow>(FormWindow& form, TControl& control)>;
 
 // The native window of one form: a top-level window holding a native control
-// for each of the form's controls. It mirrors the form's visibility, lays the
-// aligned controls out when its size changes and hands the user's input to
-// the controls, each dispatch as one user action. The windows are made when
-// first needed (shown, or asked for), so a window not yet opened costs
-// nothing at start; its controls then take the state that they hold. So
-// do the controls in a hidden box: they are made when the box first shows.
+// for each of the form's controls. It makes the windows, mirrors the form's
+// visibility, lays the aligned controls out (Layout) when its size changes,
+// keeps the focus (FocusKeeper) and hands the user's input to the controls,
+// each dispatch as one user action. The windows are made when first needed
+// (shown, or asked for), so a window not yet opened costs nothing at start;
+// its controls then take the state that they hold. So do the controls in a
+// hidden box: they are made when the box first shows.
 class FormWindow : public ControlPeer {
 public:
     FormWindow(TForm& form, HWND owner, const ChildMaker& makeChild);
@@ -37,20 +40,15 @@ public:
     void SetMenu(const std::vector<TMenuItem>& menu);
     HACCEL Accelerators() const { return accelerators_; }
 
-    // The form's visibility changed.
+    // The form's visibility changed, or the form moved the focus.
     void Refresh() override;
 
     // Makes the windows of the controls in a box that is about to show.
     void CreateControlsWithin(const TControl& container);
     // Places the aligned children of a container (nullptr: the window itself).
     void LayoutChildren(const TControl* container);
-    // A control's window received the keyboard focus.
-    void ControlFocused(TControl& control);
-    // The window itself takes the keyboard focus from its control, which
-    // is being hidden: keys then reach no control until the user picks one.
-    void FocusWindowItself();
-    // Moves the focus off a control that the user cannot see or reach.
-    void KeepFocusReachable();
+    // Where the keyboard focus is and goes.
+    FocusKeeper& Focus() { return focus_; }
 
     // While this form is shown modally, the program's other windows take no input.
     void BeginModal();
@@ -70,9 +68,6 @@ private:
     std::vector<const TControl*> CreateShownControls();
     void Realize();
     bool BeforeInTabOrder(const ChildWindow* a, const ChildWindow* b) const;
-    void RememberFocus();
-    void RestoreFocus();
-    bool Reachable(HWND window) const;
 
     TForm& form_;
     HWND owner_;
@@ -81,8 +76,7 @@ private:
     std::vector<std::unique_ptr<ChildWindow>> children_;
     const std::vector<TMenuItem>* menu_ = nullptr;
     HACCEL accelerators_ = nullptr;
-    HWND focus_ = nullptr;
-    bool ownFocus_ = false;  // the window itself holds the focus
+    FocusKeeper focus_;
     bool shownBefore_ = false;
-    std::vector<HWND> disabledByModal_;
+    ModalScope modal_;
 };

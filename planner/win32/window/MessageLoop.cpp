@@ -18,7 +18,7 @@ void Deliver(MSG& msg) {
     HWND top = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
     if (FormWindow* form = FormWindow::ForHandle(top)) {
         if (IsKey(msg)) {
-            form->KeepFocusReachable();
+            form->Focus().KeepReachable();
             if (msg.hwnd != top && !IsWindowVisible(msg.hwnd)) msg.hwnd = top;
         }
         if (form->Accelerators() && IsWindowEnabled(top) && TranslateAcceleratorA(top, form->Accelerators(), &msg))

@@ -1,4 +1,4 @@
-#include "WindowClasses.h"
+#include "WindowRouting.h"
 
 #include <unordered_map>
 

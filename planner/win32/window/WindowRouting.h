@@ -3,6 +3,11 @@
 
 class ChildWindow;
 
+// How a message finds its way to our code: the forms' window class, whose
+// procedure hands each message to its form's window; the map from a
+// control's native window to its peer; and the notifications that a window
+// passes on to the child control they are about.
+
 // The forms' window class.
 extern const char* const FormClass;
 void RegisterFormClass();
