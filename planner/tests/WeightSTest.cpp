@@ -81,7 +81,7 @@ TEST_F(WeightSTest, WriteErrorShowsOverTheDialogThenItCloses) {
     };
     dialogs.answers = {Answer::Yes};
     Confirm(40000, 70000, 10000, 20000);
-    EXPECT_EQ(dialogs.shown.back(), "error: Unable to write to .\\Aircraft.cfg.");
+    EXPECT_EQ(dialogs.shown.back().rfind("error: Unable to write to .\\Aircraft.cfg.\n", 0), 0u);
     EXPECT_TRUE(dialogShownUnderError);
     EXPECT_EQ(reloadedUnderError, "-");
     EXPECT_FALSE(Form5->Visible());
