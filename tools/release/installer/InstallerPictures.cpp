@@ -168,7 +168,8 @@ int main() {
     PostMessageA(refusal, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     WaitUntilGone(refusal);
     SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(aircraft.c_str()));
-    SendMessageA(field, EM_SETSEL, 0, 0);
+    // The focus on Next, as after a click on Browse: no caret over the folder's first letter.
+    SendMessageA(setup, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(setup, kNext)), TRUE);
     SaveWindow(setup, "setup-3-aircraft");
     Press(setup, kNext);
     Sleep(500);

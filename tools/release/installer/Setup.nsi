@@ -8,8 +8,8 @@
 ;   GAUGE      the gauge line's value, from panel.cfg-snippet.txt
 ;   SIZE_KB    what the installed files take, for Windows' list of programs
 ;   ICON       Lastora's icon
+;   PICTURES   Pictures.nsh: the manual's pictures to install and remove
 ;   OUT        the installer to write
-; and includes Pictures.nsh, the manual's pictures to install and remove.
 ;
 ; Silent mode, for administrators and tests:
 ;   setup.exe /S [/PANEL] [/SIMULATOR=<simulator folder>] [/AIRCRAFT=<aircraft folder>]
@@ -21,6 +21,8 @@
 
 Unicode true
 SetCompressor /SOLID lzma
+; Program Files, HKLM and the all-users Start menu: from Vista on, only with
+; the administrator's rights that UAC grants on asking.
 RequestExecutionLevel admin
 
 !include MUI2.nsh
@@ -155,9 +157,10 @@ Section /o "Gauge on the panel" SecPanel
   File "/oname=$PLUGINSDIR\vandrel-panel.exe" "${HELPER}"
   nsExec::ExecToLog '"$PLUGINSDIR\vandrel-panel.exe" add "$AircraftDir\panel\panel.cfg" "${GAUGE}"'
   Pop $0
+  ; 0: placed, for the uninstaller to take out; 5: the panel showed it already.
   ${If} $0 == 0
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "PanelGauge" 1
-  ${Else}
+  ${ElseIf} $0 != 5
     DetailPrint "The gauge is not placed on the panel."
   ${EndIf}
 SectionEnd
