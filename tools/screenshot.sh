@@ -5,13 +5,17 @@
 #   bash tools/screenshot.sh --manual   every window, for the manual: rewrites
 #                                       planner/help/LastoraHelp/*.png and the
 #                                       manual's rendered page
+#   bash tools/screenshot.sh --installer
+#                                       every page of the installer and the
+#                                       uninstaller, for the manual: rewrites
+#                                       planner/help/LastoraHelp/setup-*.png
 # Builds first. ORV_BUILD_DIR picks the build folder (default: build).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ORV_BUILD_DIR:-$root/build}"
 exe="$build/win32/planner/win32/Lastora.exe"
 caption="LASTORA version1.0 [Orvanta]"
-[ $# -eq 1 ] || { echo "usage: $0 <out.png> | --manual" >&2; exit 2; }
+[ $# -eq 1 ] || { echo "usage: $0 <out.png> | --manual | --installer" >&2; exit 2; }
 
 bash "$root/tools/setup.sh"
 cmake -S "$root" -B "$build" -G Ninja >/dev/null
@@ -32,18 +36,49 @@ wineserver -w
 # Wine sees the Linux file system as drive Z:.
 windows_path() { local path; path="$(realpath -m "$1")"; printf 'Z:%s' "${path//\//\\}"; }
 
+# keep_pictures <folder>: its bitmaps as PNG files among the manual's pictures.
+pictures="$root/planner/help/LastoraHelp"
+keep_pictures() {
+  for bitmap in "$1"/*.bmp; do
+    name="$(basename "$bitmap" .bmp)"
+    convert "$bitmap" -define png:exclude-chunks=date,time "$pictures/$name.png"
+  done
+}
+
+if [ "$1" = --installer ]; then
+  # The simulator where a pilot has it, so that the pages show that folder.
+  sim="$WINEPREFIX/drive_c/Program Files/Microsoft Games/FS2002"
+  [ ! -e "$sim" ] || { echo "$sim is there already: remove it first" >&2; exit 1; }
+  shots="$(mktemp -d)"
+  key='HKLM\Software\Microsoft\Microsoft Games\Flight Simulator\8.0'
+  trap 'rm -rf "$shots" "$sim"; wine reg delete "$key" /f >/dev/null 2>&1 || true' EXIT
+  mkdir -p "$sim/Aircraft/Orvanta/panel" "$sim/Gauges"
+  cp "$root/sample/orvanta/Aircraft.cfg" "$sim/Aircraft/Orvanta/"
+  # Lastora has saved there before: the uninstaller asks about the original.
+  cp "$root/sample/orvanta/Aircraft.cfg" "$sim/Aircraft/Orvanta/Aircraft.cfg.before-lastora"
+  printf '[Window Titles]\r\nWindow00=Main Panel\r\n\r\n[Window00]\r\nfile=main.bmp\r\ngauge00=fs2002!Airspeed, 100, 50\r\n' \
+    >"$sim/Aircraft/Orvanta/panel/panel.cfg"
+  wine reg add "$key" /v "EXE Path" /d 'C:\Program Files\Microsoft Games\FS2002' /f >/dev/null 2>&1
+  ORV_SETUP="$(windows_path "$build/win32/tools/release/Orvanta-Lastora-vandrel-1.0-setup.exe")" \
+    ORV_AIRCRAFT='C:\Program Files\Microsoft Games\FS2002\Aircraft\Orvanta' \
+    ORV_EMPTY='C:\Program Files\Microsoft Games\FS2002\Aircraft' ORV_PICTURES="$(windows_path "$shots")" \
+    "$root/tools/wine/run.sh" "$build/win32/tools/release/installer_pictures.exe"
+  rm -f "$pictures"/setup-*.png
+  keep_pictures "$shots"
+  ls "$pictures"/setup-*.png
+  cmake --build "$build" --target regenerate_manual_render
+  exit 0
+fi
+
 if [ "$1" = --manual ]; then
-  pictures="$root/planner/help/LastoraHelp"
   shots="$(mktemp -d)"
   trap 'rm -rf "$shots"' EXIT
   ORV_LASTORA="$(windows_path "$exe")" ORV_SAMPLE="$(windows_path "$root/sample/orvanta")" \
     ORV_PICTURES="$(windows_path "$shots")" \
     "$root/tools/wine/run.sh" "$build/win32/planner/help/window_pictures.exe"
-  rm -f "$pictures"/*.png
-  for bitmap in "$shots"/*.bmp; do
-    name="$(basename "$bitmap" .bmp)"
-    convert "$bitmap" -define png:exclude-chunks=date,time "$pictures/$name.png"
-  done
+  # The installer's pictures come from --installer.
+  find "$pictures" -name '*.png' ! -name 'setup-*' -delete
+  keep_pictures "$shots"
   ls "$pictures"
   cmake --build "$build" --target regenerate_manual_render
   exit 0

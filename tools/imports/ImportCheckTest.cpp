@@ -1,4 +1,5 @@
-// Lastora.exe and vandrel.gau must start on every Windows from XP SP3 on:
+// Lastora.exe, vandrel.gau and the installer's vandrel-panel.exe must start on
+// every Windows from XP SP3 on:
 // each import is one the team allows (allowed-imports.txt, with its reason),
 // by name, and the header asks for no newer Windows than XP.
 #include <cctype>
@@ -22,6 +23,7 @@ struct Binary {
 const Binary kBinaries[] = {
     {"Lastora.exe", LASTORA_EXE},
     {"vandrel.gau", VANDREL_GAU},
+    {"vandrel-panel.exe", VANDREL_PANEL_EXE},
 };
 
 std::string Upper(std::string text) {

@@ -8,8 +8,8 @@
 ;   GAUGE      the gauge line's value, from panel.cfg-snippet.txt
 ;   SIZE_KB    what the installed files take, for Windows' list of programs
 ;   ICON       Lastora's icon
+;   PICTURES   Pictures.nsh: the manual's pictures to install and remove
 ;   OUT        the installer to write
-; and includes Pictures.nsh, the manual's pictures to install and remove.
 ;
 ; Silent mode, for administrators and tests:
 ;   setup.exe /S [/PANEL] [/SIMULATOR=<simulator folder>] [/AIRCRAFT=<aircraft folder>]
@@ -21,6 +21,8 @@
 
 Unicode true
 SetCompressor /SOLID lzma
+; Program Files, HKLM and the all-users Start menu: from Vista on, only with
+; the administrator's rights that UAC grants on asking.
 RequestExecutionLevel admin
 
 !include MUI2.nsh
@@ -58,6 +60,9 @@ Var GaugesDir
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
+; The details stay until the pilot goes on: they say where the gauge line went.
+!define MUI_FINISHPAGE_NOAUTOCLOSE
+!define MUI_UNFINISHPAGE_NOAUTOCLOSE
 
 !define MUI_WELCOMEPAGE_TITLE "Lastora and the vandrel gauge for the Orvanta"
 !define MUI_WELCOMEPAGE_TEXT "This puts the Orvanta's tool set into Microsoft Flight Simulator 2002:$\r$\n$\r$\n\
@@ -83,8 +88,8 @@ Var GaugesDir
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE AircraftLeave
 !insertmacro MUI_PAGE_DIRECTORY
 
-!define MUI_COMPONENTSPAGE_TEXT_TOP "Lastora and the gauge are always installed. Placing the gauge changes the \
-  Orvanta's panel\panel.cfg (a copy of it is kept first as panel.cfg.before-vandrel)."
+!define MUI_COMPONENTSPAGE_TEXT_TOP "Lastora and the gauge are always installed. $\"Gauge on the panel$\" adds \
+  the gauge to the Orvanta's panel\panel.cfg, keeping a copy of it first as panel.cfg.before-vandrel."
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_TEXT "Start Lastora from the Start menu (Orvanta Lastora), or with Lastora.exe in the \
@@ -99,7 +104,7 @@ Var GaugesDir
 
 !include "${PICTURES}"
 
-Section "Lastora and its manual" SecLastora
+Section "Lastora, manual, gauge" SecLastora
   SectionIn RO
   StrCpy $GaugesDir "$INSTDIR\Gauges"
   SetOutPath "$AircraftDir"
@@ -141,7 +146,7 @@ Section "Lastora and its manual" SecLastora
   WriteRegStr HKLM "${UNINSTALL_KEY}" "GaugesFolder" "$GaugesDir"
 SectionEnd
 
-Section /o "Place the gauge on the Orvanta's panel" SecPanel
+Section /o "Gauge on the panel" SecPanel
   ${IfNot} ${FileExists} "$AircraftDir\panel\panel.cfg"
     DetailPrint "No panel\panel.cfg in $AircraftDir: the gauge is not placed."
     MessageBox MB_OK|MB_ICONINFORMATION "The Orvanta's folder has no panel\panel.cfg, so the gauge is not placed \
@@ -152,9 +157,10 @@ Section /o "Place the gauge on the Orvanta's panel" SecPanel
   File "/oname=$PLUGINSDIR\vandrel-panel.exe" "${HELPER}"
   nsExec::ExecToLog '"$PLUGINSDIR\vandrel-panel.exe" add "$AircraftDir\panel\panel.cfg" "${GAUGE}"'
   Pop $0
+  ; 0: placed, for the uninstaller to take out; 5: the panel showed it already.
   ${If} $0 == 0
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "PanelGauge" 1
-  ${Else}
+  ${ElseIf} $0 != 5
     DetailPrint "The gauge is not placed on the panel."
   ${EndIf}
 SectionEnd

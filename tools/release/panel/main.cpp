@@ -6,6 +6,8 @@
 // overwritten); removing deletes that copy again when the file is back to it.
 // One line on standard output says what happened; the exit code says it to
 // the installer.
+#include <windows.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -20,7 +22,7 @@ const uint64_t kSizeLimit = 16 << 20;
 const char* const kOriginalSuffix = ".before-vandrel";
 
 int Report(int code, const std::string& message) {
-    std::printf("%s\n", message.c_str());
+    std::fputs((message + "\n").c_str(), stdout);
     return code;
 }
 
@@ -60,7 +62,7 @@ int Run(bool adding, const std::string& path, const std::string& gauge) {
         std::string copy;
         atomic_file::FileStamp copyStamp;
         if (atomic_file::ReadAll(copyPath, kSizeLimit, copy, copyStamp) == atomic_file::Status::Ok && copy == edit.text)
-            std::remove(copyPath.c_str());
+            DeleteFileA(copyPath.c_str());
     }
     return Report(kDone, (adding ? "added to [" : "removed from [") + edit.section + "]: " + edit.line);
 }

@@ -1,0 +1,200 @@
+// Takes the manual's pictures of the installer and the uninstaller: it runs
+// them as a pilot does, page by page, and copies each page from the screen
+// into a bitmap. Run by tools/screenshot.sh --installer, which passes
+//   ORV_SETUP     the installer,
+//   ORV_AIRCRAFT  the Orvanta's folder, where the simulator's registry entry leads,
+//   ORV_EMPTY     a folder without Aircraft.cfg, which the installer refuses,
+//   ORV_PICTURES  the folder for the bitmaps (name.bmp, one per picture).
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+const char* const kSetupCaption = "Orvanta Lastora and vandrel 1.0 Setup";
+const char* const kUninstallCaption = "Orvanta Lastora and vandrel 1.0 Uninstall";
+// The buttons and the folder field of NSIS's windows.
+const int kNext = 1, kFolderField = 1019;
+
+std::string Setting(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) {
+        std::fprintf(stderr, "%s is not set\n", name);
+        std::exit(2);
+    }
+    return value;
+}
+
+[[noreturn]] void Fail(const std::string& what) {
+    std::fprintf(stderr, "installer pictures: %s\n", what.c_str());
+    std::exit(1);
+}
+
+// Copies the window from the screen into a 24-bit bitmap file.
+void SaveWindow(HWND window, const std::string& name) {
+    // What the program painted last has to reach the screen first.
+    Sleep(1500);
+    RECT area;
+    GetWindowRect(window, &area);
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+    GdiFlush();
+
+    const DWORD imageBytes = ((width * 3 + 3) & ~3) * height;
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;  // "BM"
+    file.bfOffBits = sizeof file + sizeof info.bmiHeader;
+    file.bfSize = file.bfOffBits + imageBytes;
+    info.bmiHeader.biSizeImage = imageBytes;
+    const std::string path = Setting("ORV_PICTURES") + "\\" + name + ".bmp";
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&file), sizeof file);
+    out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
+    out.write(static_cast<const char*>(bits), imageBytes);
+
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    if (!out.good()) Fail("cannot write " + path);
+    std::printf("%s: %d x %d\n", name.c_str(), width, height);
+}
+
+struct Search {
+    const char* caption;
+    HWND except;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<Search*>(data);
+    char caption[256] = "";
+    GetWindowTextA(window, caption, sizeof caption);
+    if (!search->caption) {
+        if (IsWindowVisible(window)) std::fprintf(stderr, "  shown: \"%s\"\n", caption);
+        return TRUE;
+    }
+    // NSIS's uninstaller puts a blank after its caption.
+    const bool named = std::string(caption).rfind(search->caption, 0) == 0;
+    if (window == search->except || !IsWindowVisible(window) || !named) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// A shown top-level window whose caption starts with this, other than
+// <except>; NSIS's message boxes carry the installer's own caption.
+HWND WaitForWindow(const char* caption, HWND except = nullptr) {
+    for (int tries = 0; tries < 600; ++tries) {
+        Search search{caption, except, nullptr};
+        EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+        if (search.found) return search.found;
+        Sleep(100);
+    }
+    Search all{nullptr, nullptr, nullptr};
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&all));
+    Fail(std::string("no window \"") + caption + "\"");
+}
+
+void WaitUntilGone(HWND window) {
+    for (int tries = 0; tries < 600 && IsWindow(window); ++tries) Sleep(100);
+    if (IsWindow(window)) Fail("a window stays open");
+}
+
+// As a click on the button: its parent gets the command.
+void Press(HWND window, int button) {
+    HWND control = GetDlgItem(window, button);
+    if (!control) Fail("no button " + std::to_string(button));
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(control));
+}
+
+// The page's folder field, found through the page inside the window.
+HWND FolderField(HWND window) {
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (HWND field = GetDlgItem(child, kFolderField)) return field;
+    Fail("no folder field");
+}
+
+// The install or uninstall is done when the button that goes on is enabled again.
+void WaitUntilDone(HWND window) {
+    Sleep(500);
+    for (int tries = 0; tries < 600 && !IsWindowEnabled(GetDlgItem(window, kNext)); ++tries) Sleep(100);
+}
+
+void Start(const std::string& program, const std::string& arguments) {
+    std::string line = "\"" + program + "\" " + arguments;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        Fail("cannot start " + program);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
+}  // namespace
+
+int main() {
+    setvbuf(stdout, nullptr, _IONBF, 0);
+    const std::string aircraft = Setting("ORV_AIRCRAFT");
+    // The gauge chosen from the start, so that its page shows it chosen.
+    Start(Setting("ORV_SETUP"), "/PANEL");
+    HWND setup = WaitForWindow(kSetupCaption);
+    SaveWindow(setup, "setup-1-welcome");
+    Press(setup, kNext);
+    Sleep(500);
+    SaveWindow(setup, "setup-2-simulator");
+    Press(setup, kNext);
+    Sleep(500);
+    HWND field = FolderField(setup);
+    SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Setting("ORV_EMPTY").c_str()));
+    Press(setup, kNext);
+    HWND refusal = WaitForWindow(kSetupCaption, setup);
+    SaveWindow(refusal, "setup-3-no-aircraft-file");
+    PostMessageA(refusal, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    WaitUntilGone(refusal);
+    SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(aircraft.c_str()));
+    // The focus on Next, as after a click on Browse: no caret over the folder's first letter.
+    SendMessageA(setup, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(setup, kNext)), TRUE);
+    SaveWindow(setup, "setup-3-aircraft");
+    Press(setup, kNext);
+    Sleep(500);
+    SaveWindow(setup, "setup-4-components");
+    Press(setup, kNext);
+    WaitUntilDone(setup);
+    SaveWindow(setup, "setup-5-installed");
+    Press(setup, kNext);
+    Sleep(500);
+    SaveWindow(setup, "setup-6-finish");
+    Press(setup, kNext);
+    WaitUntilGone(setup);
+
+    // The uninstaller runs from a copy of itself, in a process of its own.
+    Start(aircraft + "\\Uninstall Lastora.exe", "");
+    HWND uninstall = WaitForWindow(kUninstallCaption);
+    SaveWindow(uninstall, "setup-7-uninstall");
+    Press(uninstall, kNext);
+    HWND question = WaitForWindow(kUninstallCaption, uninstall);
+    SaveWindow(question, "setup-8-original-question");
+    PostMessageA(question, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
+    WaitUntilGone(question);
+    WaitUntilDone(uninstall);
+    SaveWindow(uninstall, "setup-9-uninstalled");
+    Press(uninstall, kNext);
+    WaitUntilGone(uninstall);
+    return 0;
+}
