@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <algorithm>
-#include <fstream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,6 +15,7 @@
 #include "forms/About.h"
 #include "ControlIds.h"
 #include "LastoraProcess.h"
+#include "ScreenCapture.h"
 #include "forms/MainForm.h"
 #include "TestFiles.h"
 #include "TestFolder.h"
@@ -39,40 +39,9 @@ std::string Setting(const char* name) {
 void SaveScreenArea(const LastoraProcess& program, HWND window, const RECT& area, const std::string& name) {
     // What the program painted last has to reach the screen first.
     program.SettledScreen(window, area);
-    const int width = area.right - area.left, height = area.bottom - area.top;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-    GdiFlush();
-
-    const DWORD rowBytes = (width * 3 + 3) & ~3;
-    const DWORD imageBytes = rowBytes * height;
-    BITMAPFILEHEADER file{};
-    file.bfType = 0x4D42;  // "BM"
-    file.bfOffBits = sizeof file + sizeof info.bmiHeader;
-    file.bfSize = file.bfOffBits + imageBytes;
-    info.bmiHeader.biSizeImage = imageBytes;
     const std::string path = Setting("ORV_PICTURES") + "\\" + name + ".bmp";
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&file), sizeof file);
-    out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
-    out.write(static_cast<const char*>(bits), imageBytes);
-    EXPECT_TRUE(out.good()) << "cannot write " << path;
-
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    EXPECT_TRUE(SaveScreenBitmap(area, path)) << "cannot write " << path;
+    const int width = area.right - area.left, height = area.bottom - area.top;
     std::printf("%s: %d x %d\n", name.c_str(), width, height);
 }
 

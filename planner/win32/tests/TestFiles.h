@@ -1,4 +1,6 @@
 #pragma once
+#include <windows.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -18,4 +20,16 @@ inline std::string ReadWholeFile(const std::string& path) {
 inline std::string ScriptSetting(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
+}
+
+// Text without the blanks and line ends around it.
+inline std::string Trim(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// Profile file names (sections, keys) match as Windows matches them: without regard to case.
+inline bool SameName(const std::string& a, const std::string& b) {
+    return lstrcmpiA(a.c_str(), b.c_str()) == 0;
 }

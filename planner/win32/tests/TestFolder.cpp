@@ -20,16 +20,6 @@ void ForEachFile(const std::string& folder, Each each) {
     FindClose(search);
 }
 
-std::string Trim(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-bool SameName(const std::string& a, const std::string& b) {
-    return lstrcmpiA(a.c_str(), b.c_str()) == 0;
-}
-
 }  // namespace
 
 TestFolder::TestFolder() {

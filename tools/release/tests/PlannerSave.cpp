@@ -16,16 +16,6 @@
 
 namespace {
 
-std::string Trim(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-bool SameName(const std::string& a, const std::string& b) {
-    return lstrcmpiA(a.c_str(), b.c_str()) == 0;
-}
-
 // One line of an INI file with the section it stands in; lines keep their
 // own ends ("\r" included), so that comparing them compares every byte.
 struct Line {

@@ -16,7 +16,7 @@ setup="$1" stage="$2" fixtures="$3" sample="$4"
 [ -f "$setup" ] || { echo "no installer $setup (makensis missing? bash tools/setup.sh installs it)" >&2; exit 1; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+source "$(dirname "$0")/aircraft_folder.sh"
 fail() { echo "FAILED: $*" >&2; exit 1; }
 same() { cmp -s "$1" "$2" || fail "$1 differs from $2"; }
 listing() { (cd "$1" && find . -mindepth 1 | LC_ALL=C sort); }
@@ -29,14 +29,7 @@ start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Program
 sim="$work/FS2002"
 aircraft="$sim/Aircraft/Orvanta"
 mkdir -p "$aircraft/panel" "$sim/Gauges"
-if [ -d "$fixtures" ]; then
-  original="$fixtures/hp52-hampden-fs2004.cfg"
-else
-  echo "no real aircraft files beside the repository: the sample aircraft stands in"
-  original="$sample/Aircraft.cfg"
-fi
-cp "$original" "$aircraft/Aircraft.cfg"
-chmod u+w "$aircraft/Aircraft.cfg"  # the shared copy is read-only
+place_aircraft_file "$aircraft" "$fixtures" "$sample"
 # The main window is the one the titles call Main Panel; its last line has no ending.
 printf '// Orvanta panel\r\n[Window Titles]\r\nWindow00=Overhead\r\nWindow01=Main Panel\r\n\r\n[Window00]\r\nfile=overhead.bmp\r\ngauge00=fs2002!Lights, 10, 10\r\n\r\n[Window01]\r\nfile=main.bmp\r\ngauge00=fs2002!Airspeed, 100, 50\r\ngauge07=fs2002!Altimeter, 200, 50' \
   >"$aircraft/panel/panel.cfg"

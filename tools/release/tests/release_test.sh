@@ -9,18 +9,11 @@ set -euo pipefail
 zip="$1" fixtures="$2" sample="$3"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+source "$(dirname "$0")/aircraft_folder.sh"
 
 aircraft="$work/Aircraft/Orvanta"
 mkdir -p "$aircraft"
-if [ -d "$fixtures" ]; then
-  original="$fixtures/hp52-hampden-fs2004.cfg"
-else
-  echo "no real aircraft files beside the repository: the sample aircraft stands in"
-  original="$sample/Aircraft.cfg"
-fi
-cp "$original" "$aircraft/Aircraft.cfg"
-chmod u+w "$aircraft/Aircraft.cfg"  # the shared copy is read-only
+place_aircraft_file "$aircraft" "$fixtures" "$sample"
 (cd "$work" && cmake -E tar xf "$zip")
 
 # Exactly what the user needs, where the simulator wants it.
