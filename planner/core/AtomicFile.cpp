@@ -88,8 +88,8 @@ Fault Change(const std::string& target, const Update& update, FileStamp& written
         FileStamp stamp;
         if (update.knownStamp && *update.knownStamp == facts.stamp) {
             current = *update.knownContents;
-        } else if (sys::ReadTarget(target, update.sizeLimit, current, stamp) != Status::Ok) {
-            return Fault::Other;
+        } else if ((fault = sys::ReadTarget(target, update.sizeLimit, current, stamp)) != Fault::None) {
+            return fault == Fault::InUse ? fault : Fault::Other;
         }
     }
     std::string updated;

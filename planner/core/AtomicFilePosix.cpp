@@ -182,16 +182,16 @@ Fault LookAt(const std::string& target, Facts& facts) {
     return Fault::None;
 }
 
-Status ReadTarget(const std::string& target, uint64_t sizeLimit, std::string& contents, FileStamp& stamp) {
+Fault ReadTarget(const std::string& target, uint64_t sizeLimit, std::string& contents, FileStamp& stamp) {
     contents.clear();
     // Not blocking: opening a pipe for reading would otherwise wait for a
     // writer; and a terminal must not become the planner's.
     int fd = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return MissingOrFailed();
+    if (fd < 0) return LastFault();
     Status status = ReadOpened(fd, sizeLimit, contents, stamp);
     close(fd);
     if (status != Status::Ok) contents.clear();
-    return status;
+    return status == Status::Ok ? Fault::None : Fault::Other;
 }
 
 // flock on the file's folder itself, so that no lock file is left behind, not
@@ -306,7 +306,9 @@ Status StampOf(const std::string& path, FileStamp& stamp) {
 }
 
 Status ReadAll(const std::string& path, uint64_t sizeLimit, std::string& contents, FileStamp& stamp) {
-    return sys::ReadTarget(NativePath(path), sizeLimit, contents, stamp);
+    sys::Fault fault = sys::ReadTarget(NativePath(path), sizeLimit, contents, stamp);
+    if (fault == sys::Fault::None) return Status::Ok;
+    return fault == sys::Fault::Missing ? Status::Missing : Status::Failed;
 }
 
 }  // namespace atomic_file

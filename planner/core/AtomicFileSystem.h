@@ -43,7 +43,9 @@ Fault Resolve(const std::string& path, std::string& target);
 // The file as it is now: Missing gives exists = false and None.
 Fault LookAt(const std::string& target, Facts& facts);
 
-Status ReadTarget(const std::string& target, uint64_t sizeLimit, std::string& contents, FileStamp& stamp);
+// The whole file, as ReadAll reads it; InUse where another program holds it
+// without letting it be read.
+Fault ReadTarget(const std::string& target, uint64_t sizeLimit, std::string& contents, FileStamp& stamp);
 
 // The lock that writers of one file take turns by; dropped by the system when
 // its process ends, crash or not.

@@ -290,8 +290,13 @@ Fault LookAt(const std::string& target, Facts& facts) {
     return Fault::None;
 }
 
-Status ReadTarget(const std::string& target, uint64_t sizeLimit, std::string& contents, FileStamp& stamp) {
-    return ReadByName(Wide(target), sizeLimit, contents, stamp);
+Fault ReadTarget(const std::string& target, uint64_t sizeLimit, std::string& contents, FileStamp& stamp) {
+    Status status = ReadByName(Wide(target), sizeLimit, contents, stamp);
+    if (status == Status::Ok) return Fault::None;
+    if (status == Status::Missing) return Fault::Missing;
+    // A holder that shares no reading (the simulator while it loads the
+    // aircraft) makes the open fail with a sharing violation.
+    return LastFault() == Fault::InUse ? Fault::InUse : Fault::Other;
 }
 
 // A named mutex for the file, so that nothing is left in the folder, not even

@@ -191,10 +191,12 @@ std::wstring FolderOfLength(size_t length) {
     return relative;
 }
 
+constexpr DWORD kNobodyHolds = ~0u;
+
 struct SaveSetup {
     const char* what;
     std::wstring folder;
-    DWORD holderSharing;  // 0: nobody holds Aircraft.cfg
+    DWORD holderSharing;  // what another program holding Aircraft.cfg shares, or kNobodyHolds
     bool readOnly;
     bool saves;
     const char* why;  // the error's reason line where it fails
@@ -205,14 +207,15 @@ struct SaveSetup {
 
 TEST(SaveSetups, SavesWhereverTheWindowsProfileFunctionsDoAndFailsOnlyWhereTheyFail) {
     const SaveSetup setups[] = {
-        {"a plain folder", L"plain", 0, false, true, ""},
+        {"a plain folder", L"plain", kNobodyHolds, false, true, ""},
         {"Aircraft.cfg held open sharing reading and writing", L"held", FILE_SHARE_READ | FILE_SHARE_WRITE, false, true,
          ""},
-        {"a folder path of 240 characters", FolderOfLength(240), 0, false, true, ""},
+        {"a folder path of 240 characters", FolderOfLength(240), kNobodyHolds, false, true, ""},
         {"a folder name outside the code page", L"\x0421\x0430\x043C\x043E\x043B\x0451\x0442 \x0141\x00F3\x0064\x017A",
-         0, false, true, ""},
+         kNobodyHolds, false, true, ""},
         {"Aircraft.cfg held open sharing reading only", L"held-reading", FILE_SHARE_READ, false, false, kInUse},
-        {"a read-only Aircraft.cfg", L"read-only", 0, true, false, kMayNotChange, true},
+        {"Aircraft.cfg held open sharing nothing", L"held-alone", 0, false, false, kInUse},
+        {"a read-only Aircraft.cfg", L"read-only", kNobodyHolds, true, false, kMayNotChange, true},
     };
     atomic_file::Timings quick;
     quick.retryDelayMs = 5;
@@ -229,7 +232,7 @@ TEST(SaveSetups, SavesWhereverTheWindowsProfileFunctionsDoAndFailsOnlyWhereTheyF
             }
             if (setup.readOnly) SetFileAttributesA(".\\Aircraft.cfg", FILE_ATTRIBUTE_READONLY);
             HANDLE holder = INVALID_HANDLE_VALUE;
-            if (setup.holderSharing) {
+            if (setup.holderSharing != kNobodyHolds) {
                 holder = CreateFileA(".\\Aircraft.cfg", GENERIC_READ | GENERIC_WRITE, setup.holderSharing, nullptr,
                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
                 ASSERT_NE(holder, INVALID_HANDLE_VALUE);
