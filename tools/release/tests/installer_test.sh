@@ -109,4 +109,15 @@ uninstall
 [ "$(listing "$sim")" = "$expected" ] || fail "left after uninstalling: $(listing "$sim")"
 same "$aircraft/Lastora.cfg" "$work/Lastora.cfg.saved"
 uninstalled
+
+echo "5. the gauge chosen for an aircraft without panel.cfg"
+rm "$aircraft/panel/panel.cfg"
+wine_run "$setup" /S /PANEL "/AIRCRAFT=$(windows_path "$aircraft")" "/SIMULATOR=$(windows_path "$sim")" \
+  || fail "the installer ended with exit code $? where there is no panel.cfg"
+[ "$(ls -A "$aircraft/panel")" = "panel.cfg-snippet.txt" ] || fail "in the panel folder: $(ls -A "$aircraft/panel")"
+same "$aircraft/Lastora.exe" "$stage/Aircraft/Orvanta/Lastora.exe"
+uninstall
+# The panel folder, empty once the snippet has gone, goes with it.
+[ "$(listing "$sim")" = "$(grep -v '/panel' <<<"$expected")" ] || fail "left after uninstalling: $(listing "$sim")"
+uninstalled
 echo "installer checked"
