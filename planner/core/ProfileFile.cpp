@@ -53,24 +53,28 @@ int32_t ProfileFile::ReadInteger(const std::string& section, const std::string& 
 }
 
 std::string ProfileFile::WriteErrorText(const std::string& path, atomic_file::Failure failure) {
-    std::string text = "Unable to write to " + path;
-    // The error box ends the text with a period.
+    const std::string text = "Unable to write to " + path;
+    const char* whatToDo = nullptr;
     switch (failure) {
         case atomic_file::Failure::InUse:
-            return text +
-                   ".\nThe file is in use by another program: close it (for example the aircraft in the simulator) "
-                   "and save again";
+            whatToDo =
+                "The file is in use by another program: close it (for example the aircraft in the simulator) and "
+                "save again";
+            break;
         case atomic_file::Failure::MayNotChange:
-            return text +
-                   ".\nThe folder or the file may not be changed: clear the file's read-only mark, or start the "
-                   "planner from a folder you may change";
+            whatToDo =
+                "The folder or the file may not be changed: clear the file's read-only mark, or start the planner "
+                "from a folder you may change";
+            break;
         case atomic_file::Failure::PathTooLong:
-            return text +
-                   ".\nThe folder's path is too long: move the aircraft's folder higher up and start the "
-                   "planner there";
+            whatToDo =
+                "The folder's path is too long: move the aircraft's folder higher up and start the planner there";
+            break;
         default:
-            return text;
+            break;
     }
+    // The error box ends the whole text with a period.
+    return whatToDo ? text + ".\n" + whatToDo : text;
 }
 
 void ProfileFile::Write(const std::vector<Entry>& entries) {
