@@ -126,6 +126,9 @@ Failure UpdateFile(const std::string& path, const Update& update, FileStamp& wri
 }
 
 bool RestoreFromLeftovers(const std::string& path) {
+    // The file is there on almost every start: one look by its name settles it.
+    FileStamp stamp;
+    if (StampOf(path, stamp) != Status::Missing) return false;
     std::string target;
     sys::Facts facts;
     if (sys::Resolve(path, target) != Fault::None || sys::LookAt(target, facts) != Fault::None || facts.exists) {
