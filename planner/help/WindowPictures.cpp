@@ -75,11 +75,6 @@ void PressKeys(std::initializer_list<std::pair<WORD, bool>> keys) {
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-const TForm1& MainDesign() {
-    static const TForm1 form;
-    return form;
-}
-
 const TForm5& WeightsDesign() {
     static const TForm5 form;
     return form;
@@ -112,10 +107,10 @@ protected:
     }
 
     HWND MainControl(const TControl& control) const {
-        return program_->Control(main_, ControlId(MainDesign(), control));
+        return program_->Control(main_, ControlId(MainFormDesign(), control));
     }
     void Menu(const char* item) const {
-        LastoraProcess::MenuCommand(main_, MenuCommandId(MainDesign().MainMenu1, item));
+        LastoraProcess::MenuCommand(main_, MenuCommandId(MainFormDesign().MainMenu1, item));
     }
 
     // The title bar, the menu bar and one menu dropped down from it.
@@ -159,7 +154,7 @@ TEST_F(WindowPictures, EveryWindowOfARun) {
     main_ = program_->WaitForForm(kMainCaption, LastoraProcess::kStartTimeoutMs);
     ASSERT_NE(main_, nullptr);
 
-    const TForm1& f = MainDesign();
+    const TForm1& f = MainFormDesign();
     SaveWindow(*program_, main_, "main-cargo");
     LastoraProcess::Click(MainControl(f.RadioButton2));
     ASSERT_TRUE(program_->WaitFor("the fuel group", [&] { return IsWindowVisible(MainControl(f.GroupBox2)) != 0; }));

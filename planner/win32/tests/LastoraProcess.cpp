@@ -324,3 +324,8 @@ std::vector<std::uint32_t> LastoraProcess::PictureOf(HWND window, RECT area) con
     MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&area), 2);
     return SettledScreen(window, area);
 }
+
+const TForm1& MainFormDesign() {
+    static const TForm1 form;
+    return form;
+}

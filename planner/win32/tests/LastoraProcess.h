@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "TestFolder.h"
+#include "forms/MainForm.h"
 
 // One run of the real Lastora.exe in a test folder, driven from outside with
 // window messages and keyboard input, as a user's mouse and keys would. The
@@ -96,3 +97,7 @@ private:
 
 // A window's text, read across processes.
 std::string Text(HWND window);
+
+// The main window as the forms build it, windowless: it names the program's
+// controls and commands (ControlIds.h).
+const TForm1& MainFormDesign();

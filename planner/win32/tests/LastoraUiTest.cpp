@@ -42,12 +42,6 @@ const char* const kAircraft =
 const char* const kSettings =
     "[tool_settings]\r\nstart_screen_delay=300\r\n\r\n[settings]\r\nCargo_Weight=5000\r\nFuel_Weight=18250\r\n";
 
-// The forms, built windowless, name the program's controls and commands.
-const TForm1& Design() {
-    static const TForm1 form;
-    return form;
-}
-
 class LastoraUiTest : public ::testing::Test {
 protected:
     // The sample aircraft's two files, as the program finds them at start.
@@ -64,19 +58,23 @@ protected:
         ASSERT_NE(main_, nullptr);
     }
 
-    HWND Control(const TControl& control) const { return program_->Control(main_, ControlId(Design(), control)); }
+    HWND Control(const TControl& control) const {
+        return program_->Control(main_, ControlId(MainFormDesign(), control));
+    }
     std::string TextOf(const TControl& control) const { return Text(Control(control)); }
     ::testing::AssertionResult Reads(const TControl& control, const std::string& expected) const {
         return program_->WaitForText(Control(control), expected);
     }
-    void Menu(const char* item) const { LastoraProcess::MenuCommand(main_, MenuCommandId(Design().MainMenu1, item)); }
+    void Menu(const char* item) const {
+        LastoraProcess::MenuCommand(main_, MenuCommandId(MainFormDesign().MainMenu1, item));
+    }
 
     // A pick from a preset box's list, announced as the box announces it.
     void Pick(const TComboBox& box, int item) const {
         HWND combo = Control(box);
         DWORD_PTR ignored = 0;
         SendMessageTimeoutA(combo, CB_SETCURSEL, item, 0, SMTO_ABORTIFHUNG, LastoraProcess::kTimeoutMs, &ignored);
-        PostMessageA(GetParent(combo), WM_COMMAND, MAKEWPARAM(ControlId(Design(), box), CBN_SELCHANGE),
+        PostMessageA(GetParent(combo), WM_COMMAND, MAKEWPARAM(ControlId(MainFormDesign(), box), CBN_SELCHANGE),
                      reinterpret_cast<LPARAM>(combo));
     }
 
@@ -156,7 +154,7 @@ TEST_F(LastoraUiTest, WithoutAircraftFileShowsMessageAndEnds) {
 TEST_F(LastoraUiTest, OneRequestThroughThePlanner) {
     folder_.Write("Aircraft.cfg", "[WEIGHT_AND_BALANCE]\r\nFuel_Capacity=18250\r\n");
     Start();
-    const TForm1& f = Design();
+    const TForm1& f = MainFormDesign();
     EXPECT_TRUE(Reads(f.Label5, "0 lbs = 0 kg"));
     EXPECT_TRUE(Reads(f.Label6, "18250 lbs = 8276 kg"));
 
@@ -203,7 +201,7 @@ TEST_F(LastoraUiTest, OneRequestThroughThePlanner) {
 TEST_F(LastoraUiTest, WeightsByTypingSteppingSliderPresetsAndReopen) {
     WriteSampleFiles();
     Start();
-    const TForm1& f = Design();
+    const TForm1& f = MainFormDesign();
     HWND cargo = Control(f.SpinEdit1);
     ASSERT_TRUE(Reads(f.Label5, "5000 lbs = 2267 kg"));
 
@@ -290,7 +288,7 @@ TEST_F(LastoraUiTest, WriteProtectedAircraftFileKeepsTheChangeUnsaved) {
     WriteSampleFiles();
     folder_.SetReadOnly("Aircraft.cfg", true);
     Start();
-    const TForm1& f = Design();
+    const TForm1& f = MainFormDesign();
     Pick(f.ComboBox1, 2);  // "Half Load"
     ASSERT_TRUE(Reads(f.SpinEdit1, "5721"));
 
@@ -326,7 +324,7 @@ TEST_F(LastoraUiTest, WriteProtectedAircraftFileKeepsTheChangeUnsaved) {
 TEST_F(LastoraUiTest, WeightSettingsCheckTheTotalThenRewriteTheLimitsAndReload) {
     WriteSampleFiles();
     Start();
-    const TForm1& f = Design();
+    const TForm1& f = MainFormDesign();
     Pick(f.ComboBox1, 1);  // "Full Load", not saved
     ASSERT_TRUE(Reads(f.SpinEdit1, "11442"));
 
@@ -372,7 +370,7 @@ TEST_F(LastoraUiTest, DialogsAreModalAndCancelledCloseEndsWithoutSaving) {
     WriteSampleFiles();
     const auto before = folder_.Snapshot();
     Start();
-    const TForm1& f = Design();
+    const TForm1& f = MainFormDesign();
 
     // The weight settings dialog holds what the files gave, and blocks the main window.
     static const TForm5 weights;
@@ -502,7 +500,7 @@ TEST_F(LastoraUiTest, LabelsThatGrowOrShrinkAndAResizedWindowAreDrawnWhole) {
 TEST_F(LastoraUiTest, KeyboardFollowsTheGroupSwitches) {
     WriteSampleFiles();
     Start();
-    const TForm1& f = Design();
+    const TForm1& f = MainFormDesign();
     EXPECT_TRUE(program_->WaitFor("the cargo field to have the focus",
                                   [&] { return program_->Focus() == Control(f.SpinEdit1); }));
     Menu("LoadFuel1");

@@ -21,11 +21,6 @@ namespace {
 
 const char* const kMainCaption = "LASTORA version1.0 [Orvanta]";
 
-const TForm1& Design() {
-    static const TForm1 form;
-    return form;
-}
-
 // About 8.9 MB: the plan's keys at the start, then the rest of a big file.
 std::string LargeAircraft() {
     std::string text =
@@ -54,7 +49,7 @@ std::unique_ptr<LastoraProcess> StartAndSave(const TestFolder& folder, std::uniq
         *trap = std::make_unique<RenameTrap>(program->Id(), call, moment);
         EXPECT_TRUE((*trap)->Armed());
     }
-    HWND cargo = program->Control(main, ControlId(Design(), Design().SpinEdit1));
+    HWND cargo = program->Control(main, ControlId(MainFormDesign(), MainFormDesign().SpinEdit1));
     LastoraProcess::TypeInto(cargo, "5721");
     EXPECT_TRUE(program->WaitForText(cargo, "5721"));
     EXPECT_TRUE(program->Shortcut(main, 'S', true));
@@ -131,7 +126,8 @@ TEST(SaveKill, AFileLeftOnlyUnderATemporaryNameIsPutBackAtTheNextStart) {
     HWND main = program.WaitForForm(kMainCaption, LastoraProcess::kStartTimeoutMs);
     ASSERT_NE(main, nullptr) << "the program did not find its aircraft file";
     EXPECT_EQ(folder.Read("Aircraft.cfg"), whole);
-    EXPECT_TRUE(program.WaitForText(program.Control(main, ControlId(Design(), Design().SpinEdit1)), "0"));
+    EXPECT_TRUE(
+        program.WaitForText(program.Control(main, ControlId(MainFormDesign(), MainFormDesign().SpinEdit1)), "0"));
 }
 
 }  // namespace
