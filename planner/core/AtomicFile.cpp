@@ -1,17 +1,28 @@
-// The safe write, the same on every system: lock, read, change, write, flush,
-// put in place (or write in place where that cannot be done), clean up. The
-// system calls it is made of live in AtomicFileSystem.h.
+// The safe write, the same on every system: lock, look, read, change, keep the
+// original, write a temporary file, flush, one rename, flush the folder (or
+// write in place where that cannot be done), clean up. The system calls it is
+// made of are behind sys::System (AtomicFileSystem.h).
 #include "AtomicFile.h"
+
+#include <algorithm>
+#include <climits>
 
 #include "AtomicFileSystem.h"
 
 namespace atomic_file {
 
 using sys::Fault;
+using sys::Handle;
+using sys::Kind;
+using sys::Path;
 
 namespace {
 
 Timings timings;
+
+// Temporary names differ by a tag; a clash (another process's file, or one
+// that could not be removed) is settled by trying another.
+constexpr int kMaxTempAttempts = 100;
 
 Failure Reported(Fault fault) {
     switch (fault) {
@@ -28,83 +39,293 @@ Failure Reported(Fault fault) {
     }
 }
 
+Status StatusOf(Fault fault) {
+    if (fault == Fault::None) return Status::Ok;
+    return fault == Fault::Missing ? Status::Missing : Status::Failed;
+}
+
 // A folder that will not take one more file: what writing in place gets round.
 bool NoRoomForANewFile(Fault fault) {
     return fault == Fault::Refused || fault == Fault::TooLong;
 }
 
+Path Widened(std::string_view ascii) {
+    return Path(ascii.begin(), ascii.end());
+}
+
+size_t NameStart(const sys::System& system, const Path& path) {
+    size_t separator = path.rfind(system.Names().separator);
+    return separator == Path::npos ? 0 : separator + 1;
+}
+
+Path FolderOf(const sys::System& system, const Path& path) {
+    size_t start = NameStart(system, path);
+    if (start == 0) return Widened(".");
+    return path.substr(0, start == 1 ? 1 : start - 1);
+}
+
+Path Joined(const sys::System& system, const Path& folder, const Path& name) {
+    return folder + system.Names().separator + name;
+}
+
+// "Aircraft.cfg.lastora-" (".Aircraft.cfg.lastora-" where a dot hides it).
+Path TempPrefix(const sys::System& system, const Path& target) {
+    Path prefix = system.Names().dotHides ? Widened(".") : Path();
+    return prefix + target.substr(NameStart(system, target)) + Widened(kTempInfix);
+}
+
+Path TempName(sys::System& system, const Path& target) {
+    static const char kDigits[] = "0123456789abcdef";
+    uint32_t bits = system.Entropy();
+    std::string tag(8, '0');
+    for (int digit = 7; digit >= 0; --digit, bits >>= 4) tag[static_cast<size_t>(digit)] = kDigits[bits & 15];
+    return Joined(system, FolderOf(system, target), TempPrefix(system, target) + Widened(tag) + Widened(kTempEnding));
+}
+
+bool IsOurTemporary(const sys::System& system, const Path& name, const Path& prefix) {
+    const Path ending = Widened(kTempEnding);
+    if (name.size() <= prefix.size() + ending.size()) return false;
+    auto same = [&](sys::Char a, sys::Char b) {
+        if (system.Names().ignoresCase) {
+            if (a >= 'a' && a <= 'z') a = static_cast<sys::Char>(a - 'a' + 'A');
+            if (b >= 'a' && b <= 'z') b = static_cast<sys::Char>(b - 'a' + 'A');
+        }
+        return a == b;
+    };
+    return std::equal(prefix.begin(), prefix.end(), name.begin(), same) &&
+           std::equal(ending.rbegin(), ending.rend(), name.rbegin(), same);
+}
+
+// Our temporary files that an interrupted write of this file left behind.
+void RemoveLeftovers(sys::System& system, const Path& target) {
+    const Path folder = FolderOf(system, target);
+    const Path prefix = TempPrefix(system, target);
+    std::vector<Path> names;
+    if (system.List(folder, names) != Fault::None) return;
+    for (const Path& name : names) {
+        if (IsOurTemporary(system, name, prefix)) system.Remove(Joined(system, folder, name));
+    }
+}
+
+// A handle closed on every way out; Close() for the way that cares how the
+// close went.
+class OpenFile {
+public:
+    explicit OpenFile(sys::System& system) : system_(system) {}
+    ~OpenFile() {
+        if (open_) system_.Close(handle_);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    Handle& Slot() {
+        open_ = true;
+        return handle_;
+    }
+    void Opened(Fault fault) { open_ = fault == Fault::None; }
+    Handle Get() const { return handle_; }
+    Fault Close() {
+        open_ = false;
+        return system_.Close(handle_);
+    }
+
+private:
+    sys::System& system_;
+    Handle handle_ = -1;
+    bool open_ = false;
+};
+
+class HeldLock {
+public:
+    HeldLock(sys::System& system, const Path& target) : system_(system) {
+        result_ = system.Lock(target, timings.lockWaitMs, handle_);
+    }
+    ~HeldLock() {
+        if (result_ == Fault::None) system_.Unlock(handle_);
+    }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    Fault Result() const { return result_; }
+
+private:
+    sys::System& system_;
+    Handle handle_ = -1;
+    Fault result_ = Fault::Other;
+};
+
+Fault WriteAll(sys::System& system, Handle file, std::string_view contents) {
+    while (!contents.empty()) {
+        size_t written = 0;
+        Fault fault = system.Write(file, contents.data(), std::min<size_t>(contents.size(), 16u << 20), written);
+        if (fault != Fault::None) return fault;
+        if (written == 0) return Fault::Other;
+        contents.remove_prefix(written);
+    }
+    return Fault::None;
+}
+
+// The whole plain file of at most `sizeLimit` bytes, with the stamp it had
+// before the read, so that a change during the read shows as a changed stamp.
+// Looked at before it is opened, so that a pipe or device never is.
+Fault ReadWhole(sys::System& system, const Path& path, uint64_t sizeLimit, std::string& contents, FileStamp& stamp) {
+    contents.clear();
+    sys::Facts facts;
+    Fault fault = system.LookAt(path, facts);
+    if (fault != Fault::None) return fault;
+    if (facts.kind == Kind::Missing) return Fault::Missing;
+    if (facts.kind != Kind::File) return Fault::NotAFile;
+    // Kept far below the largest size_t, so that no size below can wrap.
+    sizeLimit = std::min<uint64_t>(sizeLimit, SIZE_MAX / 4);
+    if (facts.stamp.size > sizeLimit) return Fault::Other;
+    stamp = facts.stamp;
+
+    OpenFile file(system);
+    file.Opened(fault = system.OpenToRead(path, file.Slot()));
+    if (fault != Fault::None) return fault;
+    // One byte more than the size, so that the loop sees the end at once.
+    contents.resize(static_cast<size_t>(facts.stamp.size) + 1);
+    size_t filled = 0;
+    for (;;) {
+        if (filled == contents.size()) {
+            if (filled > sizeLimit) return Fault::Other;  // grew past the limit meanwhile
+            contents.resize(static_cast<size_t>(std::min<uint64_t>(sizeLimit + 1, uint64_t{filled} * 2)));
+        }
+        size_t got = 0;
+        fault = system.Read(file.Get(), &contents[filled], std::min<size_t>(contents.size() - filled, 1u << 20), got);
+        if (fault != Fault::None) return fault;
+        if (got == 0) break;
+        filled += got;
+    }
+    contents.resize(filled);
+    return Fault::None;
+}
+
+// A new file beside `target` holding `contents`, flushed to disk before
+// anything renames it: otherwise a power cut after the rename could leave
+// the name on data never written. Removed again on failure.
+Fault WriteTemporary(sys::System& system, const Path& target, const sys::Facts* like, std::string_view contents,
+                     Path& tempPath) {
+    OpenFile file(system);
+    Fault fault = Fault::Exists;
+    for (int attempt = 0; fault == Fault::Exists && attempt < kMaxTempAttempts; ++attempt) {
+        tempPath = TempName(system, target);
+        file.Opened(fault = system.CreateNew(tempPath, like, file.Slot()));
+    }
+    if (fault != Fault::None) return fault == Fault::Exists ? Fault::Other : fault;
+    fault = WriteAll(system, file.Get(), contents);
+    if (fault == Fault::None) fault = system.Flush(file.Get());
+    Fault closed = file.Close();
+    if (fault == Fault::None) fault = closed;
+    if (fault != Fault::None) system.Remove(tempPath);
+    return fault;
+}
+
+// Renames in one step and puts the folder's new name on the disk: until
+// then a power cut could bring back the old name.
+Fault RenameDurably(sys::System& system, const Path& from, const Path& to, bool replace) {
+    Fault fault = system.Rename(from, to, replace);
+    if (fault != Fault::None) return fault;
+    return system.SyncFolder(FolderOf(system, to));
+}
+
 // The copy of the original, made once: an existing copy is never touched.
 // Where the folder takes no new file the save goes on without it; any other
 // failure stops the save before the file changes.
-Fault KeepOriginal(const std::string& target, const std::string& copyPath, const sys::Facts& original,
+Fault KeepOriginal(sys::System& system, const Path& target, const Path& copyPath, const sys::Facts& original,
                    const std::string& contents) {
     sys::Facts copy;
-    Fault fault = sys::LookAt(copyPath, copy);
-    if (fault == Fault::NotAFile || copy.exists) return Fault::None;
+    Fault fault = system.LookAt(copyPath, copy);
     if (fault != Fault::None) return fault;
-    std::string tempPath;
-    fault = sys::WriteTemporary(target, &original, contents, tempPath);
+    if (copy.kind != Kind::Missing) return Fault::None;
+    Path tempPath;
+    fault = WriteTemporary(system, target, &original, contents, tempPath);
     if (NoRoomForANewFile(fault)) return Fault::None;
     if (fault != Fault::None) return fault;
-    fault = sys::Rename(tempPath, copyPath, false);
-    if (fault != Fault::None) sys::Remove(tempPath);
+    fault = RenameDurably(system, tempPath, copyPath, false);
+    if (fault != Fault::None) system.Remove(tempPath);
     return NoRoomForANewFile(fault) ? Fault::None : fault;
 }
 
 // Puts the new contents in the file's place with one rename. A reader that
 // holds the file without letting it be replaced is given a moment to let go;
 // InUse or a NoRoomForANewFile fault then leave the way in place open.
-Fault Replace(const std::string& target, const sys::Facts* like, const std::string& contents) {
-    std::string tempPath;
-    Fault fault = sys::WriteTemporary(target, like, contents, tempPath);
+Fault Replace(sys::System& system, const Path& target, const sys::Facts* like, const std::string& contents) {
+    Path tempPath;
+    Fault fault = WriteTemporary(system, target, like, contents, tempPath);
     if (fault != Fault::None) return fault;
     for (uint32_t attempt = 1;; ++attempt) {
-        fault = sys::Rename(tempPath, target, true);
+        fault = system.Rename(tempPath, target, true);
         if (fault != Fault::InUse || attempt >= timings.replaceAttempts) break;
-        sys::Pause(timings.retryDelayMs);
+        system.Pause(timings.retryDelayMs);
     }
-    if (fault != Fault::None) sys::Remove(tempPath);
-    return fault;
+    if (fault != Fault::None) {
+        system.Remove(tempPath);
+        return fault;
+    }
+    return system.SyncFolder(FolderOf(system, target));
 }
 
-Fault Change(const std::string& target, const Update& update, FileStamp& written) {
-    sys::Facts facts;
-    Fault fault = sys::LookAt(target, facts);
+// Into the existing file from its start, its end set there and flushed, as
+// the Windows profile functions write: not one step, but possible where no
+// new file is.
+Fault WriteInPlace(sys::System& system, const Path& target, std::string_view contents) {
+    OpenFile file(system);
+    Fault fault;
+    file.Opened(fault = system.OpenToWrite(target, file.Slot()));
     if (fault != Fault::None) return fault;
-    // Refused at once, as the Windows profile functions refuse it.
-    if (facts.exists && !facts.writable) return Fault::Refused;
+    fault = WriteAll(system, file.Get(), contents);
+    if (fault == Fault::None) fault = system.SetEnd(file.Get());
+    if (fault == Fault::None) fault = system.Flush(file.Get());
+    Fault closed = file.Close();
+    return fault == Fault::None ? closed : fault;
+}
 
-    sys::Lock lock(target, timings.lockWaitMs);
-    if (lock.Result() != Fault::None) return lock.Result();
-    // Looked at again under the lock: another writer may have changed or
-    // made the file meanwhile.
-    fault = sys::LookAt(target, facts);
+// The file as it is now: a missing file is no fault, a missing folder is.
+Fault LookAtTarget(sys::System& system, const Path& target, sys::Facts& facts) {
+    Fault fault = system.LookAt(target, facts);
     if (fault != Fault::None) return fault;
-    if (facts.exists && !facts.writable) return Fault::Refused;
+    if (facts.kind == Kind::Missing) {
+        sys::Facts folder;
+        fault = system.LookAt(FolderOf(system, target), folder);
+        if (fault != Fault::None) return fault;
+        return folder.kind == Kind::Folder ? Fault::None : Fault::Missing;
+    }
+    if (facts.kind != Kind::File) return Fault::NotAFile;
+    // Refused at once, as the Windows profile functions refuse it.
+    return facts.writable ? Fault::None : Fault::Refused;
+}
+
+Fault Change(sys::System& system, const Path& target, const Update& update, FileStamp& written) {
+    sys::Facts facts;
+    Fault fault = LookAtTarget(system, target, facts);
+    if (fault != Fault::None) return fault;
+
+    HeldLock lock(system, target);
+    if (lock.Result() != Fault::None) return lock.Result();
+    // Looked at again under the lock: another writer may have changed, made
+    // or removed the file meanwhile.
+    fault = LookAtTarget(system, target, facts);
+    if (fault != Fault::None) return fault;
+    const bool exists = facts.kind == Kind::File;
 
     std::string current;
-    if (facts.exists) {
-        for (const std::string& leftover : sys::Leftovers(target)) sys::Remove(leftover);
+    if (exists) {
+        RemoveLeftovers(system, target);
         FileStamp stamp;
-        if (update.knownStamp && *update.knownStamp == facts.stamp) {
-            current = *update.knownContents;
-        } else if ((fault = sys::ReadTarget(target, update.sizeLimit, current, stamp)) != Fault::None) {
-            return fault == Fault::InUse ? fault : Fault::Other;
-        }
+        fault = ReadWhole(system, target, update.sizeLimit, current, stamp);
+        if (fault != Fault::None) return fault == Fault::InUse ? fault : Fault::Other;
     }
     std::string updated;
     if (!update.change(current, updated) || updated.size() > update.sizeLimit) return Fault::Other;
-    if (facts.exists && !update.originalCopySuffix.empty()) {
-        fault = KeepOriginal(target, target + update.originalCopySuffix, facts, current);
+    if (exists && !update.originalCopySuffix.empty()) {
+        fault = KeepOriginal(system, target, target + Widened(update.originalCopySuffix), facts, current);
         if (fault != Fault::None) return fault;
     }
 
-    fault = Replace(target, facts.exists ? &facts : nullptr, updated);
-    if (facts.exists && (fault == Fault::InUse || NoRoomForANewFile(fault))) {
-        fault = sys::WriteInPlace(target, updated);
-    }
+    fault = Replace(system, target, exists ? &facts : nullptr, updated);
+    if (exists && (fault == Fault::InUse || NoRoomForANewFile(fault))) fault = WriteInPlace(system, target, updated);
     if (fault != Fault::None) return fault;
-    if (sys::LookAt(target, facts) != Fault::None || !facts.exists) return Fault::Other;
+    if (system.LookAt(target, facts) != Fault::None || facts.kind != Kind::File) return Fault::Other;
     written = facts.stamp;
     return Fault::None;
 }
@@ -118,29 +339,45 @@ void SetTimings(const Timings& changed) {
     timings = changed;
 }
 
+// The program's own names (".\Aircraft.cfg") are read as it gives them,
+// relative to the current folder, as the Windows profile functions read them.
+Status StampOf(const std::string& path, FileStamp& stamp) {
+    sys::System& system = sys::Current();
+    sys::Facts facts;
+    Fault fault = system.LookAt(system.Native(path), facts);
+    if (fault != Fault::None) return StatusOf(fault);
+    if (facts.kind == Kind::Missing) return Status::Missing;
+    if (facts.kind != Kind::File) return Status::Failed;
+    stamp = facts.stamp;
+    return Status::Ok;
+}
+
+Status ReadAll(const std::string& path, uint64_t sizeLimit, std::string& contents, FileStamp& stamp) {
+    sys::System& system = sys::Current();
+    Status status = StatusOf(ReadWhole(system, system.Native(path), sizeLimit, contents, stamp));
+    if (status != Status::Ok) contents.clear();
+    return status;
+}
+
 Failure UpdateFile(const std::string& path, const Update& update, FileStamp& written) {
-    std::string target;
-    Fault fault = sys::Resolve(path, target);
-    if (fault == Fault::None) fault = Change(target, update, written);
+    sys::System& system = sys::Current();
+    Path target;
+    Fault fault = system.Resolve(system.Native(path), target);
+    if (fault == Fault::None) fault = Change(system, target, update, written);
     return Reported(fault);
 }
 
-bool RestoreFromLeftovers(const std::string& path) {
-    // The file is there on almost every start: one look by its name settles it.
-    FileStamp stamp;
-    if (StampOf(path, stamp) != Status::Missing) return false;
-    std::string target;
-    sys::Facts facts;
-    if (sys::Resolve(path, target) != Fault::None || sys::LookAt(target, facts) != Fault::None || facts.exists) {
-        return false;
-    }
-    sys::Lock lock(target, timings.lockWaitMs);
-    if (lock.Result() != Fault::None) return false;
-    if (sys::LookAt(target, facts) != Fault::None || facts.exists) return false;
-    for (const std::string& whole : sys::WholeLeftovers(target)) {
-        if (sys::Rename(whole, target, false) == Fault::None) return true;
-    }
-    return false;
+namespace sys {
+namespace {
+System* current = nullptr;
+}  // namespace
+
+System& Current() {
+    return current ? *current : Real();
 }
+void Use(System* system) {
+    current = system;
+}
+}  // namespace sys
 
 }  // namespace atomic_file

@@ -62,11 +62,6 @@ struct Update {
     // the file's name with this appended, beside it, where the folder lets us
     // add a file; once made, that copy is never written again.
     std::string originalCopySuffix;
-    // The contents as the caller last read or wrote them, with the stamp they
-    // had: used instead of reading the file again while its stamp under the
-    // lock still matches. Both or neither.
-    const FileStamp* knownStamp = nullptr;
-    const std::string* knownContents = nullptr;
     // Makes the new contents from the current ones ("" when the file is
     // missing); false gives up the write, leaving everything as it was.
     std::function<bool(const std::string& current, std::string& updated)> change;
@@ -81,20 +76,17 @@ struct Update {
 // under the file's name, never less. Where no file may be added to the folder
 // or another program holds the file open without letting it be replaced, the
 // new contents are written into the file itself at once, as the Windows
-// profile functions always do. A temporary file that an earlier, interrupted
-// write left behind is removed. The file keeps its permissions (and on
+// profile functions always do: a crash or a power cut during that write can
+// leave the new contents followed by the end of the old ones, as it can with
+// those functions. A temporary file that an earlier, interrupted write left
+// behind is removed. The file keeps its permissions (and on
 // Windows its attributes and creation time); a symbolic link is written
 // through to its target. Fails, leaving everything as it was, for a file that
 // may not be written (write-protected or not the user's to write), that is no
 // plain file or larger than the limit, a missing folder, or a folder that
-// refuses a new file. `written` receives the new file's stamp.
+// refuses a new file (unless it may be written in place). `written` receives
+// the new file's stamp.
 Failure UpdateFile(const std::string& path, const Update& update, FileStamp& written);
-
-// Where an earlier write was cut off in a way that left the file only under
-// one of our temporary names (as an older version of this program could),
-// puts the newest whole one back under the file's name. Does nothing while the
-// file exists. True when a file was put back.
-bool RestoreFromLeftovers(const std::string& path);
 
 // How long a write waits before it gives up or writes in place. Tests shorten
 // them; the program keeps the defaults.

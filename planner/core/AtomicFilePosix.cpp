@@ -5,35 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <ctime>
-#include <string_view>
 
 #include "AtomicFileSystem.h"
 #include "FileSystem.h"
 
-namespace atomic_file {
-namespace sys {
+namespace atomic_file::sys {
 namespace {
 
 constexpr int kMaxLinkHops = 40;
-constexpr int kMaxTempAttempts = 100;
-
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 Fault FaultOf(int error) {
     switch (error) {
@@ -42,6 +25,8 @@ Fault FaultOf(int error) {
         case ENOENT:
         case ENOTDIR:
             return Fault::Missing;
+        case EEXIST:
+            return Fault::Exists;
         case EACCES:
         case EPERM:
         case EROFS:
@@ -59,23 +44,17 @@ Fault LastFault() {
     return FaultOf(errno);
 }
 
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 // The user must be allowed to write it, by its owner and mode; and as root may
 // write anything, the permission bits themselves decide too: a file without
 // any write bit is treated as write-protected.
 bool MayWrite(const std::string& path, const struct stat& info) {
     return (info.st_mode & 0222) != 0 && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
-}
-
-bool WriteFully(int fd, std::string_view contents) {
-    while (!contents.empty()) {
-        ssize_t written = write(fd, contents.data(), contents.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        contents.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
 }
 
 FileStamp StampFrom(const struct stat& info) {
@@ -87,228 +66,191 @@ FileStamp StampFrom(const struct stat& info) {
     return stamp;
 }
 
-Status MissingOrFailed() {
-    return LastFault() == Fault::Missing ? Status::Missing : Status::Failed;
-}
-
-Status ReadOpened(int fd, uint64_t sizeLimit, std::string& contents, FileStamp& stamp) {
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) return Status::Failed;
-    // Kept far below the largest size_t, so that no size below can wrap.
-    sizeLimit = std::min<uint64_t>(sizeLimit, SIZE_MAX / 4);
-    if (static_cast<uint64_t>(info.st_size) > sizeLimit) return Status::Failed;
-    stamp = StampFrom(info);
-    // One byte more than the size, so that the loop sees the end at once.
-    contents.resize(static_cast<size_t>(info.st_size) + 1);
-    size_t filled = 0;
-    for (;;) {
-        if (filled == contents.size()) {
-            if (filled > sizeLimit) return Status::Failed;  // grew past the limit meanwhile
-            contents.resize(static_cast<size_t>(std::min<uint64_t>(sizeLimit + 1, uint64_t{filled} * 2)));
-        }
-        ssize_t got = read(fd, &contents[filled], contents.size() - filled);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return Status::Failed;
-        if (got == 0) break;
-        filled += static_cast<size_t>(got);
-    }
-    contents.resize(filled);
-    return Status::Ok;
-}
-
-// Eight hex digits that differ between processes and between calls: the
-// process id mixed with the clock and a counter. O_EXCL settles clashes.
-std::string UniqueTag() {
-    static std::atomic<uint32_t> calls{0};
-    struct timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    uint32_t mixed = static_cast<uint32_t>(getpid()) * 2654435761u ^ static_cast<uint32_t>(now.tv_nsec) ^
-                     (static_cast<uint32_t>(now.tv_sec) << 12) ^ (++calls * 40503u);
-    char tag[9];
-    std::snprintf(tag, sizeof tag, "%08x", mixed);
-    return tag;
-}
-
-std::string TempPrefix(const std::string& target) {
-    return "." + NameOf(target) + std::string(kTempInfix);
-}
-
-// The rename reaches the disk only with its folder: unsynced, a power cut
-// could bring back the old name or leave none.
-Fault SyncFolder(const std::string& path) {
-    int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+Fault Opened(int fd, Handle& file) {
     if (fd < 0) return LastFault();
-    bool synced = fsync(fd) == 0;
-    close(fd);
-    return synced ? Fault::None : Fault::Other;
-}
-
-}  // namespace
-
-// Follows symbolic links so that the rename replaces the target, not the link.
-// A dangling link resolves to the missing target, which is then created.
-Fault Resolve(const std::string& path, std::string& target) {
-    target = NativePath(path);
-    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-        struct stat info;
-        if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return Fault::None;
-        char next[PATH_MAX];
-        ssize_t length = readlink(target.c_str(), next, sizeof next);
-        if (length <= 0 || length == static_cast<ssize_t>(sizeof next)) return Fault::Other;
-        std::string link(next, static_cast<size_t>(length));
-        target = (link.front() == '/') ? link : FolderOf(target) + "/" + link;
-    }
-    return Fault::Other;
-}
-
-Fault LookAt(const std::string& target, Facts& facts) {
-    facts = Facts();
-    struct stat info;
-    if (stat(target.c_str(), &info) != 0) {
-        Fault fault = LastFault();
-        if (fault != Fault::Missing) return fault;
-        // A missing file is no fault; a missing folder is.
-        struct stat folder;
-        return stat(FolderOf(target).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) ? Fault::None : Fault::Missing;
-    }
-    // Looked at before it is ever opened, so that a pipe or device is not.
-    if (!S_ISREG(info.st_mode)) return Fault::NotAFile;
-    facts.exists = true;
-    facts.writable = MayWrite(target, info);
-    facts.stamp = StampFrom(info);
-    facts.mode = info.st_mode & 07777;
-    facts.owner = info.st_uid;
-    facts.group = info.st_gid;
+    file = fd;
     return Fault::None;
 }
 
-Fault ReadTarget(const std::string& target, uint64_t sizeLimit, std::string& contents, FileStamp& stamp) {
-    contents.clear();
-    // Not blocking: opening a pipe for reading would otherwise wait for a
-    // writer; and a terminal must not become the planner's.
-    int fd = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return LastFault();
-    Status status = ReadOpened(fd, sizeLimit, contents, stamp);
-    close(fd);
-    if (status != Status::Ok) contents.clear();
-    return status == Status::Ok ? Fault::None : Fault::Other;
-}
-
-// flock on the file's folder itself, so that no lock file is left behind, not
-// even where the folder takes no new file. Polled, so that a writer that
-// hangs makes ours fail in time rather than hang too.
-Lock::Lock(const std::string& target, uint32_t waitMs) {
-    int fd = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        result_ = LastFault();
-        return;
+class PosixSystem : public System {
+public:
+    const Naming& Names() const override {
+        static const Naming naming{'/', true, false};
+        return naming;
     }
-    handle_ = fd;
-    constexpr uint32_t kPollMs = 5;
-    for (uint32_t waited = 0;; waited += kPollMs) {
-        if (flock(fd, LOCK_EX | LOCK_NB) == 0) break;
-        // A file system without locks (some network ones) still saves, as
-        // before there were locks.
-        if (errno != EWOULDBLOCK && errno != EINTR) break;
-        if (waited >= waitMs) {
-            result_ = Fault::InUse;
-            return;
+
+    Path Native(const std::string& given) const override { return NativePath(given); }
+
+    // Follows symbolic links so that the rename replaces the target, not the
+    // link. A dangling link resolves to the missing target, which is then
+    // created.
+    Fault Resolve(const Path& native, Path& target) override {
+        target = native;
+        for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+            struct stat info;
+            if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return Fault::None;
+            char next[PATH_MAX];
+            ssize_t length = readlink(target.c_str(), next, sizeof next);
+            if (length <= 0 || length == static_cast<ssize_t>(sizeof next)) return Fault::Other;
+            std::string link(next, static_cast<size_t>(length));
+            target = (link.front() == '/') ? link : FolderOf(target) + "/" + link;
         }
-        Pause(kPollMs);
+        return Fault::Other;
     }
-    result_ = Fault::None;
-}
 
-Lock::~Lock() {
-    if (handle_ >= 0) close(static_cast<int>(handle_));
-}
-
-Fault WriteTemporary(const std::string& target, const Facts* like, std::string_view contents, std::string& tempPath) {
-    const std::string stem = FolderOf(target) + "/" + TempPrefix(target);
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < kMaxTempAttempts; ++attempt) {
-        tempPath = stem + UniqueTag() + std::string(kTempEnding);
-        fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, like ? 0600 : 0666);
-        if (fd < 0 && errno != EEXIST) return LastFault();
+    Fault LookAt(const Path& path, Facts& facts) override {
+        facts = Facts();
+        struct stat info;
+        if (stat(path.c_str(), &info) != 0) {
+            Fault fault = LastFault();
+            if (fault != Fault::Missing) return fault;
+            // ENOTDIR or a missing folder on the way: the folder is missing.
+            struct stat folder;
+            return stat(FolderOf(path).c_str(), &folder) == 0 ? Fault::None : Fault::Missing;
+        }
+        facts.kind = S_ISREG(info.st_mode) ? Kind::File : S_ISDIR(info.st_mode) ? Kind::Folder : Kind::Other;
+        facts.writable = facts.kind == Kind::File && MayWrite(path, info);
+        facts.stamp = StampFrom(info);
+        facts.mode = info.st_mode & 07777;
+        facts.owner = info.st_uid;
+        facts.group = info.st_gid;
+        return Fault::None;
     }
-    if (fd < 0) return Fault::Other;
-    bool ok = true;
-    if (like) {
+
+    // Not blocking: opening a pipe would otherwise wait for its other end;
+    // and a terminal must not become the planner's.
+    Fault OpenToRead(const Path& path, Handle& file) override {
+        return OpenPlain(path, O_RDONLY, file);
+    }
+    Fault OpenToWrite(const Path& path, Handle& file) override { return OpenPlain(path, O_WRONLY, file); }
+
+    Fault CreateNew(const Path& path, const Facts* like, Handle& file) override {
+        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, like ? 0600 : 0666);
+        Fault fault = Opened(fd, file);
+        if (fault != Fault::None || !like) return fault;
         if (like->owner != geteuid() || like->group != getegid()) {
             (void)fchown(fd, like->owner, like->group);  // only root may; others keep their own
         }
-        ok = fchmod(fd, like->mode) == 0;
+        if (fchmod(fd, like->mode) == 0) return Fault::None;
+        fault = LastFault();
+        close(fd);
+        unlink(path.c_str());
+        return fault;
     }
-    ok = ok && WriteFully(fd, contents) && fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    if (!ok) unlink(tempPath.c_str());
-    return ok ? Fault::None : Fault::Other;
-}
 
-// rename(2) replaces an existing file in one step; `replace` needs no flag
-// here since every caller holds the lock and looked for the name first.
-Fault Rename(const std::string& from, const std::string& to, bool) {
-    if (rename(from.c_str(), to.c_str()) != 0) return LastFault();
-    return SyncFolder(to);
-}
-
-Fault WriteInPlace(const std::string& target, std::string_view contents) {
-    int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return LastFault();
-    struct stat info;
-    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && WriteFully(fd, contents) &&
-              ftruncate(fd, static_cast<off_t>(contents.size())) == 0 && fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    return ok ? Fault::None : Fault::Other;
-}
-
-void Remove(const std::string& path) {
-    unlink(path.c_str());
-}
-
-void Pause(uint32_t ms) {
-    struct timespec time = {static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-    while (nanosleep(&time, &time) != 0 && errno == EINTR) {
-    }
-}
-
-std::vector<std::string> Leftovers(const std::string& target) {
-    std::vector<std::string> found;
-    const std::string prefix = TempPrefix(target);
-    const std::string folderPath = FolderOf(target);
-    DIR* folder = opendir(folderPath.c_str());
-    if (!folder) return found;
-    while (const dirent* entry = readdir(folder)) {
-        std::string_view name = entry->d_name;
-        if (name.size() > prefix.size() + kTempEnding.size() && name.compare(0, prefix.size(), prefix) == 0 &&
-            name.substr(name.size() - kTempEnding.size()) == kTempEnding) {
-            found.push_back(folderPath + "/" + entry->d_name);
+    Fault Read(Handle file, char* buffer, size_t size, size_t& got) override {
+        for (;;) {
+            ssize_t count = read(static_cast<int>(file), buffer, size);
+            if (count < 0 && errno == EINTR) continue;
+            if (count < 0) return LastFault();
+            got = static_cast<size_t>(count);
+            return Fault::None;
         }
     }
-    closedir(folder);
-    return found;
+
+    Fault Write(Handle file, const char* data, size_t size, size_t& written) override {
+        for (;;) {
+            ssize_t count = write(static_cast<int>(file), data, size);
+            if (count < 0 && errno == EINTR) continue;
+            if (count < 0) return LastFault();
+            written = static_cast<size_t>(count);
+            return Fault::None;
+        }
+    }
+
+    Fault SetEnd(Handle file) override {
+        off_t end = lseek(static_cast<int>(file), 0, SEEK_CUR);
+        if (end < 0 || ftruncate(static_cast<int>(file), end) != 0) return LastFault();
+        return Fault::None;
+    }
+
+    Fault Flush(Handle file) override { return fsync(static_cast<int>(file)) == 0 ? Fault::None : LastFault(); }
+
+    Fault Close(Handle file) override { return close(static_cast<int>(file)) == 0 ? Fault::None : LastFault(); }
+
+    // rename(2) replaces an existing file in one step; `replace` needs no flag
+    // here since every caller holds the lock and looked for the name first.
+    Fault Rename(const Path& from, const Path& to, bool) override {
+        return rename(from.c_str(), to.c_str()) == 0 ? Fault::None : LastFault();
+    }
+
+    Fault SyncFolder(const Path& folder) override {
+        int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return LastFault();
+        Fault fault = fsync(fd) == 0 ? Fault::None : LastFault();
+        close(fd);
+        return fault;
+    }
+
+    Fault Remove(const Path& path) override { return unlink(path.c_str()) == 0 ? Fault::None : LastFault(); }
+
+    Fault List(const Path& folder, std::vector<Path>& names) override {
+        names.clear();
+        DIR* listing = opendir(folder.c_str());
+        if (!listing) return LastFault();
+        while (const dirent* entry = readdir(listing)) names.emplace_back(entry->d_name);
+        closedir(listing);
+        return Fault::None;
+    }
+
+    // flock on the file's folder itself, so that no lock file is left behind,
+    // not even where the folder takes no new file. Polled, so that a writer
+    // that hangs makes ours fail in time rather than hang too.
+    Fault Lock(const Path& target, uint32_t waitMs, Handle& lock) override {
+        int fd = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return LastFault();
+        constexpr uint32_t kPollMs = 5;
+        for (uint32_t waited = 0;; waited += kPollMs) {
+            if (flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+            // A file system without locks (some network ones) still saves, as
+            // before there were locks.
+            if (errno != EWOULDBLOCK && errno != EINTR) break;
+            if (waited >= waitMs) {
+                close(fd);
+                return Fault::InUse;
+            }
+            Pause(kPollMs);
+        }
+        lock = fd;
+        return Fault::None;
+    }
+
+    void Unlock(Handle lock) override { close(static_cast<int>(lock)); }
+
+    void Pause(uint32_t ms) override {
+        struct timespec time = {static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+        while (nanosleep(&time, &time) != 0 && errno == EINTR) {
+        }
+    }
+
+    uint32_t Entropy() override {
+        static std::atomic<uint32_t> calls{0};
+        struct timespec now;
+        clock_gettime(CLOCK_REALTIME, &now);
+        return static_cast<uint32_t>(getpid()) * 2654435761u ^ static_cast<uint32_t>(now.tv_nsec) ^
+               (static_cast<uint32_t>(now.tv_sec) << 12) ^ (++calls * 40503u);
+    }
+
+private:
+    // A pipe or device that took the name after it was looked at is not used.
+    static Fault OpenPlain(const Path& path, int access, Handle& file) {
+        int fd = open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return LastFault();
+        struct stat info;
+        if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            close(fd);
+            return Fault::NotAFile;
+        }
+        file = fd;
+        return Fault::None;
+    }
+};
+
+}  // namespace
+
+System& Real() {
+    static PosixSystem system;
+    return system;
 }
 
-// rename(2) never leaves the name empty, so no leftover here is ever the only
-// copy of a file.
-std::vector<std::string> WholeLeftovers(const std::string&) {
-    return {};
-}
-
-}  // namespace sys
-
-Status StampOf(const std::string& path, FileStamp& stamp) {
-    struct stat info;
-    if (stat(NativePath(path).c_str(), &info) != 0) return sys::MissingOrFailed();
-    if (!S_ISREG(info.st_mode)) return Status::Failed;
-    stamp = sys::StampFrom(info);
-    return Status::Ok;
-}
-
-Status ReadAll(const std::string& path, uint64_t sizeLimit, std::string& contents, FileStamp& stamp) {
-    sys::Fault fault = sys::ReadTarget(NativePath(path), sizeLimit, contents, stamp);
-    if (fault == sys::Fault::None) return Status::Ok;
-    return fault == sys::Fault::Missing ? Status::Missing : Status::Failed;
-}
-
-}  // namespace atomic_file
+}  // namespace atomic_file::sys

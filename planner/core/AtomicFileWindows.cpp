@@ -1,51 +1,21 @@
 // The safe write's system calls on Windows. Every name goes to the system
 // as UTF-16 ("W" functions, all there since Windows XP), with the long-path
-// prefix "\\?\": a folder named outside the 8-bit code page and a temporary
-// name longer than MAX_PATH then work wherever the file's own name does.
-// Inside, targets travel as UTF-8.
+// prefix "\\?\" once resolved: a folder named outside the 8-bit code page and
+// a temporary name longer than MAX_PATH then work wherever the file's own
+// name does.
 #include <windows.h>
 
-#include <algorithm>
-#include <cstdint>
 #include <cstdio>
-#include <string_view>
 
 #include "AtomicFileSystem.h"
 
-namespace atomic_file {
-namespace sys {
+namespace atomic_file::sys {
 namespace {
-
-constexpr int kMaxTempAttempts = 100;
 
 // The original's visible attributes travel to the replacement; read-only never
 // gets here and the rest are the file system's own.
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
-// Our temporary files are hidden and temporary until complete: a leftover
-// that has lost the temporary mark holds a whole file.
-constexpr DWORD kHiddenTemporary = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-std::wstring WideFrom(const std::string& text, UINT codePage) {
-    if (text.empty()) return std::wstring();
-    int length = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
-    return wide;
-}
-
-std::wstring Wide(const std::string& utf8) {
-    return WideFrom(utf8, CP_UTF8);
-}
-
-std::string Utf8(const std::wstring& wide) {
-    if (wide.empty()) return std::string();
-    int length =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &text[0], length, nullptr, nullptr);
-    return text;
-}
 
 Fault FaultOf(DWORD error) {
     switch (error) {
@@ -54,6 +24,9 @@ Fault FaultOf(DWORD error) {
         case ERROR_FILE_NOT_FOUND:
         case ERROR_PATH_NOT_FOUND:
             return Fault::Missing;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            return Fault::Exists;
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
             return Fault::InUse;
@@ -72,9 +45,8 @@ Fault LastFault() {
     return FaultOf(GetLastError());
 }
 
-std::wstring FolderOf(const std::wstring& path) {
-    size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash);
+Fault Done(BOOL ok) {
+    return ok ? Fault::None : LastFault();
 }
 
 // "C:\x" and "\\server\share\x" in their long-path forms.
@@ -107,16 +79,6 @@ bool FinalPathOf(HANDLE file, std::wstring& path) {
     return true;
 }
 
-// Size and write time only: the file index needs an open handle, and the
-// creation time moves with file name tunnelling when a file is replaced.
-FileStamp StampFrom(const WIN32_FILE_ATTRIBUTE_DATA& data) {
-    FileStamp stamp;
-    stamp.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    stamp.writeTime = static_cast<int64_t>((static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-                                           data.ftLastWriteTime.dwLowDateTime);
-    return stamp;
-}
-
 int64_t TimeValue(const FILETIME& time) {
     return static_cast<int64_t>((static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
 }
@@ -128,302 +90,195 @@ FILETIME FileTimeOf(int64_t value) {
     return time;
 }
 
-Status StampByName(const std::wstring& path, FileStamp& stamp) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
-        return LastFault() == Fault::Missing ? Status::Missing : Status::Failed;
-    }
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Status::Failed;
-    stamp = StampFrom(data);
-    return Status::Ok;
+HANDLE HandleOf(Handle file) {
+    return reinterpret_cast<HANDLE>(file);
 }
 
-bool WriteFully(HANDLE file, std::string_view contents) {
-    while (!contents.empty()) {
-        DWORD chunk = static_cast<DWORD>(std::min<size_t>(contents.size(), 16u << 20));
-        DWORD written = 0;
-        if (!WriteFile(file, contents.data(), chunk, &written, nullptr) || written == 0) return false;
-        contents.remove_prefix(written);
+// Only a file on disk: whatever else opens under the name (a pipe, a
+// device) is never read or written as one.
+Fault OpenDiskFile(const Path& path, DWORD access, Handle& file) {
+    HANDLE opened = CreateFileW(path.c_str(), access, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) return LastFault();
+    if (GetFileType(opened) != FILE_TYPE_DISK) {
+        CloseHandle(opened);
+        return Fault::NotAFile;
     }
-    return true;
+    file = reinterpret_cast<Handle>(opened);
+    return Fault::None;
 }
 
-Status ReadOpened(HANDLE file, uint64_t size, uint64_t sizeLimit, std::string& contents) {
-    // Only a file on disk: whatever else opens under the name (a pipe, a
-    // device) is never read as one.
-    if (GetFileType(file) != FILE_TYPE_DISK) return Status::Failed;
-    // One byte more than the size, so that the loop sees the end at once.
-    contents.resize(static_cast<size_t>(size) + 1);
-    size_t filled = 0;
-    for (;;) {
-        if (filled == contents.size()) {
-            if (filled > sizeLimit) return Status::Failed;  // grew past the limit meanwhile
-            contents.resize(static_cast<size_t>(std::min<uint64_t>(sizeLimit + 1, uint64_t{filled} * 2)));
+class WindowsSystem : public System {
+public:
+    const Naming& Names() const override {
+        static const Naming naming{L'\\', false, true};
+        return naming;
+    }
+
+    // The program's names are in the 8-bit code page, as the Windows profile
+    // functions take them.
+    Path Native(const std::string& given) const override {
+        if (given.empty()) return Path();
+        int length = MultiByteToWideChar(CP_ACP, 0, given.data(), static_cast<int>(given.size()), nullptr, 0);
+        Path wide(static_cast<size_t>(length), L'\0');
+        MultiByteToWideChar(CP_ACP, 0, given.data(), static_cast<int>(given.size()), &wide[0], length);
+        return wide;
+    }
+
+    Fault Resolve(const Path& native, Path& target) override {
+        DWORD length = GetFullPathNameW(native.c_str(), 0, nullptr, nullptr);
+        if (length == 0) return LastFault();
+        std::wstring full(length, L'\0');
+        length = GetFullPathNameW(native.c_str(), length, &full[0], nullptr);
+        if (length == 0 || length >= full.size()) return Fault::Other;
+        full.resize(length);
+        full = WithLongPathPrefix(full);
+        // Opened for nothing but its name, sharing everything, so that no
+        // other program's handle stands in the way.
+        HANDLE file = CreateFileW(full.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            std::wstring final;
+            if (FinalPathOf(file, final)) full = WithLongPathPrefix(final);
+            CloseHandle(file);
         }
-        DWORD want = static_cast<DWORD>(std::min<size_t>(contents.size() - filled, 1u << 20));
-        DWORD got = 0;
-        if (!ReadFile(file, &contents[filled], want, &got, nullptr)) return Status::Failed;
-        if (got == 0) break;
-        filled += got;
+        target = full;
+        return Fault::None;
     }
-    contents.resize(filled);
-    return Status::Ok;
-}
 
-Status ReadByName(const std::wstring& path, uint64_t sizeLimit, std::string& contents, FileStamp& stamp) {
-    contents.clear();
-    // Stamped by name before opening: cheaper than asking the handle, and a
-    // change during the read then shows as a changed stamp.
-    Status status = StampByName(path, stamp);
-    if (status != Status::Ok) return status;
-    // Kept far below the largest size_t (32 bits here), so that no size below can wrap.
-    sizeLimit = std::min<uint64_t>(sizeLimit, SIZE_MAX / 4);
-    if (stamp.size > sizeLimit) return Status::Failed;
-    // Sharing delete lets another writer replace the file meanwhile.
-    HANDLE file =
-        CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return LastFault() == Fault::Missing ? Status::Missing : Status::Failed;
-    status = ReadOpened(file, stamp.size, sizeLimit, contents);
-    CloseHandle(file);
-    if (status != Status::Ok) contents.clear();
-    return status;
-}
-
-// Eight hex digits that differ between processes and between calls: the
-// process id mixed with the clock and a counter. CREATE_NEW settles clashes.
-std::wstring UniqueTag() {
-    static volatile LONG calls = 0;
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    DWORD mixed = GetCurrentProcessId() * 2654435761u ^ now.dwLowDateTime ^ (GetTickCount() << 12) ^
-                  (static_cast<DWORD>(InterlockedIncrement(&calls)) * 40503u);
-    wchar_t tag[9];
-    for (int digit = 7; digit >= 0; --digit, mixed >>= 4) tag[digit] = L"0123456789abcdef"[mixed & 15];
-    tag[8] = L'\0';
-    return tag;
-}
-
-std::wstring TempInfix() {
-    return Wide(std::string(kTempInfix));
-}
-std::wstring TempEnding() {
-    return Wide(std::string(kTempEnding));
-}
-
-wchar_t UpperAscii(wchar_t c) {
-    return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c;
-}
-
-bool StartsWithNoCase(std::wstring_view text, std::wstring_view start) {
-    if (text.size() < start.size()) return false;
-    for (size_t i = 0; i < start.size(); ++i) {
-        if (UpperAscii(text[i]) != UpperAscii(start[i])) return false;
+    // Size and write time only: the file index needs an open handle, and the
+    // creation time moves with file name tunnelling when a file is replaced.
+    Fault LookAt(const Path& path, Facts& facts) override {
+        facts = Facts();
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
+            DWORD error = GetLastError();
+            return error == ERROR_FILE_NOT_FOUND ? Fault::None : FaultOf(error);
+        }
+        facts.kind = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? Kind::Folder : Kind::File;
+        facts.writable = facts.kind == Kind::File && !(data.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
+        facts.stamp.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        facts.stamp.writeTime = TimeValue(data.ftLastWriteTime);
+        facts.mode = data.dwFileAttributes;
+        facts.created = TimeValue(data.ftCreationTime);
+        return Fault::None;
     }
-    return true;
-}
 
-struct Leftover {
-    std::wstring path;
-    DWORD attributes;
-    int64_t writeTime;
+    Fault OpenToRead(const Path& path, Handle& file) override { return OpenDiskFile(path, GENERIC_READ, file); }
+    // Shares reading and writing as a holder that lets us write must.
+    Fault OpenToWrite(const Path& path, Handle& file) override { return OpenDiskFile(path, GENERIC_WRITE, file); }
+
+    Fault CreateNew(const Path& path, const Facts* like, Handle& file) override {
+        DWORD kept = like ? (like->mode & kKeptAttributes) : FILE_ATTRIBUTE_ARCHIVE;
+        HANDLE created = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     kept ? kept : FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (created == INVALID_HANDLE_VALUE) return LastFault();
+        if (like) {
+            FILETIME time = FileTimeOf(like->created);
+            SetFileTime(created, &time, nullptr, nullptr);
+        }
+        file = reinterpret_cast<Handle>(created);
+        return Fault::None;
+    }
+
+    Fault Read(Handle file, char* buffer, size_t size, size_t& got) override {
+        DWORD count = 0;
+        if (!ReadFile(HandleOf(file), buffer, static_cast<DWORD>(size), &count, nullptr)) return LastFault();
+        got = count;
+        return Fault::None;
+    }
+
+    Fault Write(Handle file, const char* data, size_t size, size_t& written) override {
+        DWORD count = 0;
+        if (!WriteFile(HandleOf(file), data, static_cast<DWORD>(size), &count, nullptr)) return LastFault();
+        written = count;
+        return Fault::None;
+    }
+
+    Fault SetEnd(Handle file) override { return Done(SetEndOfFile(HandleOf(file))); }
+    Fault Flush(Handle file) override { return Done(FlushFileBuffers(HandleOf(file))); }
+    Fault Close(Handle file) override { return Done(CloseHandle(HandleOf(file))); }
+
+    // MoveFileEx replaces the file in one step: the old file is never moved
+    // aside first (as ReplaceFile does), so a crash leaves the old or the new
+    // one under the name; written through, it is on the disk when it returns.
+    // Windows refuses it while another program holds the file open without
+    // sharing deletion, with a sharing violation or access denied.
+    Fault Rename(const Path& from, const Path& to, bool replace) override {
+        DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+        if (MoveFileExW(from.c_str(), to.c_str(), flags)) return Fault::None;
+        DWORD error = GetLastError();
+        if (replace && error == ERROR_ACCESS_DENIED) return Fault::InUse;
+        return FaultOf(error);
+    }
+
+    // The write-through rename has put the name on the disk already.
+    Fault SyncFolder(const Path&) override { return Fault::None; }
+
+    Fault Remove(const Path& path) override { return Done(DeleteFileW(path.c_str())); }
+
+    // Long names only: the short ones are the system's, never ours.
+    Fault List(const Path& folder, std::vector<Path>& names) override {
+        names.clear();
+        WIN32_FIND_DATAW entry;
+        HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+        if (search == INVALID_HANDLE_VALUE) return LastFault();
+        do {
+            names.emplace_back(entry.cFileName);
+        } while (FindNextFileW(search, &entry));
+        FindClose(search);
+        return Fault::None;
+    }
+
+    // A named mutex for the file, so that nothing is left in the folder, not
+    // even where the folder takes no new file. Its name carries a hash of the
+    // file's full path, in the global namespace so that planners in other
+    // log-on sessions meet it too (mutexes there need no privilege, from XP
+    // on). A holder's ending, crash or not, abandons it, and the next waiter
+    // then owns it.
+    Fault Lock(const Path& target, uint32_t waitMs, Handle& lock) override {
+        // FNV-1a over the path in upper case: Windows names ignore case.
+        uint64_t hash = 14695981039346656037ull;
+        for (wchar_t c : target) {
+            if (c == L'/') c = L'\\';
+            if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+            hash = (hash ^ static_cast<uint16_t>(c)) * 1099511628211ull;
+        }
+        char name[64];
+        std::snprintf(name, sizeof name, "Global\\lastora-save-%08lx%08lx", static_cast<unsigned long>(hash >> 32),
+                      static_cast<unsigned long>(hash & 0xFFFFFFFFu));
+        // Another user's planner, holding the mutex, may refuse us access to
+        // it: the write then fails rather than risk undoing theirs.
+        HANDLE mutex = CreateMutexA(nullptr, FALSE, name);
+        if (!mutex) return Fault::InUse;
+        DWORD waited = WaitForSingleObject(mutex, waitMs);
+        if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+            CloseHandle(mutex);
+            return Fault::InUse;
+        }
+        lock = reinterpret_cast<Handle>(mutex);
+        return Fault::None;
+    }
+
+    void Unlock(Handle lock) override {
+        ReleaseMutex(HandleOf(lock));
+        CloseHandle(HandleOf(lock));
+    }
+
+    void Pause(uint32_t ms) override { Sleep(ms); }
+
+    uint32_t Entropy() override {
+        static volatile LONG calls = 0;
+        FILETIME now;
+        GetSystemTimeAsFileTime(&now);
+        return GetCurrentProcessId() * 2654435761u ^ now.dwLowDateTime ^ (GetTickCount() << 12) ^
+               (static_cast<DWORD>(InterlockedIncrement(&calls)) * 40503u);
+    }
 };
-
-std::vector<Leftover> FindLeftovers(const std::string& target) {
-    std::vector<Leftover> found;
-    const std::wstring wide = Wide(target);
-    const std::wstring folder = FolderOf(wide) + L"\\";
-    const std::wstring prefix = wide.substr(folder.size()) + TempInfix();
-    WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW((wide + TempInfix() + L"*" + TempEnding()).c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) return found;
-    do {
-        std::wstring_view name = entry.cFileName;
-        // The search also matches short names; only our own long names count.
-        if (StartsWithNoCase(name, prefix) && name.size() > prefix.size() + kTempEnding.size() &&
-            !(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            found.push_back({folder + entry.cFileName, entry.dwFileAttributes, TimeValue(entry.ftLastWriteTime)});
-        }
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
-    return found;
-}
 
 }  // namespace
 
-Fault Resolve(const std::string& path, std::string& target) {
-    const std::wstring given = WideFrom(path, CP_ACP);
-    DWORD length = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
-    if (length == 0) return LastFault();
-    std::wstring full(length, L'\0');
-    length = GetFullPathNameW(given.c_str(), length, &full[0], nullptr);
-    if (length == 0 || length >= full.size()) return Fault::Other;
-    full.resize(length);
-    full = WithLongPathPrefix(full);
-    // Opened for nothing but its name, sharing everything, so that no other
-    // program's handle stands in the way.
-    HANDLE file = CreateFileW(full.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-        std::wstring final;
-        if (FinalPathOf(file, final)) full = WithLongPathPrefix(final);
-        CloseHandle(file);
-    }
-    target = Utf8(full);
-    return Fault::None;
+System& Real() {
+    static WindowsSystem system;
+    return system;
 }
 
-Fault LookAt(const std::string& target, Facts& facts) {
-    facts = Facts();
-    const std::wstring wide = Wide(target);
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) {
-        if (GetLastError() != ERROR_FILE_NOT_FOUND) return LastFault();
-        // A missing file is no fault; a missing folder is.
-        DWORD folder = GetFileAttributesW(FolderOf(wide).c_str());
-        return folder != INVALID_FILE_ATTRIBUTES && (folder & FILE_ATTRIBUTE_DIRECTORY) ? Fault::None : Fault::Missing;
-    }
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Fault::NotAFile;
-    facts.exists = true;
-    facts.writable = !(data.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
-    facts.stamp = StampFrom(data);
-    facts.mode = data.dwFileAttributes;
-    facts.created = TimeValue(data.ftCreationTime);
-    return Fault::None;
-}
-
-Fault ReadTarget(const std::string& target, uint64_t sizeLimit, std::string& contents, FileStamp& stamp) {
-    Status status = ReadByName(Wide(target), sizeLimit, contents, stamp);
-    if (status == Status::Ok) return Fault::None;
-    if (status == Status::Missing) return Fault::Missing;
-    // A holder that shares no reading (the simulator while it loads the
-    // aircraft) makes the open fail with a sharing violation.
-    return LastFault() == Fault::InUse ? Fault::InUse : Fault::Other;
-}
-
-// A named mutex for the file, so that nothing is left in the folder, not even
-// where the folder takes no new file. Its name carries a hash of the file's
-// full path, in the global namespace so that planners in other log-on sessions
-// meet it too (mutexes there need no privilege, from XP on). A holder's
-// ending, crash or not, abandons it, and the next waiter then owns it.
-Lock::Lock(const std::string& target, uint32_t waitMs) {
-    // FNV-1a over the path in upper case: Windows names ignore case.
-    uint64_t hash = 14695981039346656037ull;
-    for (wchar_t c : Wide(target)) {
-        c = c == L'/' ? L'\\' : UpperAscii(c);
-        hash = (hash ^ static_cast<uint16_t>(c)) * 1099511628211ull;
-    }
-    char name[64];
-    std::snprintf(name, sizeof name, "Global\\lastora-save-%08lx%08lx", static_cast<unsigned long>(hash >> 32),
-                  static_cast<unsigned long>(hash & 0xFFFFFFFFu));
-    // Another user's planner, holding the mutex, may refuse us access to it:
-    // the write then fails rather than risk undoing theirs.
-    HANDLE mutex = CreateMutexA(nullptr, FALSE, name);
-    if (!mutex) {
-        result_ = Fault::InUse;
-        return;
-    }
-    DWORD waited = WaitForSingleObject(mutex, waitMs);
-    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
-        CloseHandle(mutex);
-        result_ = Fault::InUse;
-        return;
-    }
-    handle_ = reinterpret_cast<intptr_t>(mutex);
-    result_ = Fault::None;
-}
-
-Lock::~Lock() {
-    if (handle_ == -1) return;
-    HANDLE mutex = reinterpret_cast<HANDLE>(handle_);
-    ReleaseMutex(mutex);
-    CloseHandle(mutex);
-}
-
-Fault WriteTemporary(const std::string& target, const Facts* like, std::string_view contents, std::string& tempPath) {
-    const std::wstring stem = Wide(target) + TempInfix();
-    std::wstring wide;
-    HANDLE file = INVALID_HANDLE_VALUE;
-    for (int attempt = 0; file == INVALID_HANDLE_VALUE && attempt < kMaxTempAttempts; ++attempt) {
-        wide = stem + UniqueTag() + TempEnding();
-        file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, kHiddenTemporary, nullptr);
-        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return LastFault();
-    }
-    if (file == INVALID_HANDLE_VALUE) return Fault::Other;
-    tempPath = Utf8(wide);
-    // Flushed before it takes the file's place: otherwise a power cut after
-    // the rename could leave the file's name on data never written.
-    bool ok = WriteFully(file, contents) && FlushFileBuffers(file);
-    if (ok && like) {
-        FILETIME created = FileTimeOf(like->created);
-        SetFileTime(file, &created, nullptr, nullptr);
-    }
-    ok = CloseHandle(file) && ok;
-    // Only now whole: the file's own attributes replace the temporary mark.
-    DWORD kept = like ? (like->mode & kKeptAttributes) : FILE_ATTRIBUTE_ARCHIVE;
-    ok = ok && SetFileAttributesW(wide.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL);
-    if (!ok) DeleteFileW(wide.c_str());
-    return ok ? Fault::None : Fault::Other;
-}
-
-// MoveFileEx replaces the file in one step: the old file is never moved
-// aside first (as ReplaceFile does), so a crash leaves the old or the new one
-// under the name. Windows refuses it while another program holds the file
-// open without sharing deletion, with a sharing violation or access denied.
-Fault Rename(const std::string& from, const std::string& to, bool replace) {
-    DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
-    if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), flags)) return Fault::None;
-    DWORD error = GetLastError();
-    if (replace && error == ERROR_ACCESS_DENIED) return Fault::InUse;
-    return FaultOf(error);
-}
-
-// Shares reading and writing as a holder that lets us write must, and writes
-// the whole contents with one call, as WritePrivateProfileString does.
-Fault WriteInPlace(const std::string& target, std::string_view contents) {
-    HANDLE file = CreateFileW(Wide(target).c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return LastFault();
-    bool ok = GetFileType(file) == FILE_TYPE_DISK && WriteFully(file, contents) && SetEndOfFile(file) &&
-              FlushFileBuffers(file);
-    ok = CloseHandle(file) && ok;
-    return ok ? Fault::None : Fault::Other;
-}
-
-void Remove(const std::string& path) {
-    DeleteFileW(Wide(path).c_str());
-}
-
-void Pause(uint32_t ms) {
-    Sleep(ms);
-}
-
-std::vector<std::string> Leftovers(const std::string& target) {
-    std::vector<std::string> paths;
-    for (const Leftover& leftover : FindLeftovers(target)) paths.push_back(Utf8(leftover.path));
-    return paths;
-}
-
-std::vector<std::string> WholeLeftovers(const std::string& target) {
-    std::vector<Leftover> whole = FindLeftovers(target);
-    whole.erase(std::remove_if(whole.begin(), whole.end(),
-                               [](const Leftover& l) { return (l.attributes & FILE_ATTRIBUTE_TEMPORARY) != 0; }),
-                whole.end());
-    std::sort(whole.begin(), whole.end(),
-              [](const Leftover& a, const Leftover& b) { return a.writeTime > b.writeTime; });
-    std::vector<std::string> paths;
-    for (const Leftover& leftover : whole) paths.push_back(Utf8(leftover.path));
-    return paths;
-}
-
-}  // namespace sys
-
-// The program's own names (".\Aircraft.cfg") are read as it gives them,
-// relative to the current folder, as the Windows profile functions read them.
-Status StampOf(const std::string& path, FileStamp& stamp) {
-    return sys::StampByName(sys::WideFrom(path, CP_ACP), stamp);
-}
-
-Status ReadAll(const std::string& path, uint64_t sizeLimit, std::string& contents, FileStamp& stamp) {
-    return sys::ReadByName(sys::WideFrom(path, CP_ACP), sizeLimit, contents, stamp);
-}
-
-}  // namespace atomic_file
+}  // namespace atomic_file::sys

@@ -1,6 +1,6 @@
 #include "FileSystem.h"
 
-#include <sys/stat.h>
+#include "AtomicFile.h"
 
 std::string NativePath(const std::string& path) {
 #ifdef _WIN32
@@ -13,7 +13,8 @@ std::string NativePath(const std::string& path) {
 #endif
 }
 
+// Looked at through the safe write's system, as the files are read.
 bool IsRegularFile(const std::string& path) {
-    struct stat info {};
-    return stat(NativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    atomic_file::FileStamp stamp;
+    return atomic_file::StampOf(path, stamp) == atomic_file::Status::Ok;
 }

@@ -84,12 +84,7 @@ void ProfileFile::Write(const std::vector<Entry>& entries) {
     // The copy of the original is made once ever, so asking once per object
     // (that is per procedure) is enough.
     if (original_ == KeepOriginal && !wroteBefore_) update.originalCopySuffix = kOriginalCopySuffix;
-    std::optional<Snapshot> last = std::move(snapshot_);
     snapshot_.reset();
-    if (last && last->status == Status::Ok) {
-        update.knownStamp = &last->stamp;
-        update.knownContents = &last->contents;
-    }
     update.change = [&](const std::string& current, std::string& updated) {
         utf16::Encoding encoding = utf16::EncodingOf(current);
         utf16::EightBit text = utf16::ToEightBit(current, encoding);

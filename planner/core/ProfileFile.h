@@ -13,9 +13,12 @@
 //
 // A write sets one or more keys' values in the file at once, in one change of
 // the file, and keeps every other byte as it was. Writers take turns, each
-// starting from the file as it is then, and the file is changed atomically and
-// durably (AtomicFile.h), so it is never left half written, holds all of a
-// write's keys or none, and no writer undoes another's key. A failed write
+// starting from the file as it is then, so no writer undoes another's key. The
+// file is replaced atomically and durably (AtomicFile.h): a crash or a power
+// cut leaves all of a write's keys or none. Only where the folder takes no new
+// file or another program holds the file without letting it be replaced is
+// it written in place, as the Windows profile functions write it; a crash
+// during that write can leave it half written, as it can with them. A failed write
 // throws PlannerError "Unable to write to <path as given>", followed, where
 // the reason is known, by a line that says what to do.
 //

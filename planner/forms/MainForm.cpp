@@ -2,7 +2,6 @@
 
 #include "About.h"
 #include "core/Dialogs.h"
-#include "core/AtomicFile.h"
 #include "core/FileSystem.h"
 #include "LoadPlan.h"
 #include "core/NumberRule.h"
@@ -175,9 +174,6 @@ void TForm1::FormShow() {
     LoadPlan.FuelCapacity = kDefaultFuelCapacity;
     LoadPlan.CargoWeight = kDefaultCargoWeight;
     LoadPlan.FuelWeight = kDefaultFuelCapacity;
-    // A save cut off by a crash in an older version could leave the aircraft
-    // file under one of its temporary names only: put it back first.
-    atomic_file::RestoreFromLeftovers(AircraftFile);
     if (IsRegularFile(AircraftFile)) {
         ReadPlan();
         ApplyPlan();

@@ -23,7 +23,8 @@ void* HoldOn(void* lock) {
 }  // namespace
 
 HeldLock::HeldLock(const std::string& path) {
-    if (atomic_file::sys::Resolve(path, target_) != atomic_file::sys::Fault::None) return;
+    atomic_file::sys::System& system = atomic_file::sys::Real();
+    if (system.Resolve(system.Native(path), target_) != atomic_file::sys::Fault::None) return;
 #ifdef _WIN32
     thread_ = CreateThread(nullptr, 0, HoldOn, this, 0, nullptr);
 #else
@@ -34,7 +35,7 @@ HeldLock::HeldLock(const std::string& path) {
         delete thread;
     }
 #endif
-    while (thread_ && !ready_) atomic_file::sys::Pause(1);
+    while (thread_ && !ready_) system.Pause(1);
 }
 
 HeldLock::~HeldLock() {
@@ -51,8 +52,10 @@ HeldLock::~HeldLock() {
 }
 
 void HeldLock::Hold() {
-    atomic_file::sys::Lock lock(target_, 10000);
-    held_ = lock.Result() == atomic_file::sys::Fault::None;
+    atomic_file::sys::System& system = atomic_file::sys::Real();
+    atomic_file::sys::Handle lock = -1;
+    held_ = system.Lock(target_, 10000, lock) == atomic_file::sys::Fault::None;
     ready_ = true;
-    while (held_ && !release_) atomic_file::sys::Pause(1);
+    while (held_ && !release_) system.Pause(1);
+    if (held_) system.Unlock(lock);
 }

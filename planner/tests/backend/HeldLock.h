@@ -19,7 +19,7 @@ public:
     void Hold();
 
 private:
-    std::string target_;
+    atomic_file::sys::Path target_;
     std::atomic<bool> ready_{false};
     std::atomic<bool> held_{false};
     std::atomic<bool> release_{false};
