@@ -153,6 +153,18 @@ SimulatedSystem MakeSystem(const Scene& setup, const Files& files) {
     return system;
 }
 
+// The copy of the original is made only where the folder takes a new file.
+Files WithoutCopy(Files files) {
+    files.erase(kCopy);
+    return files;
+}
+
+std::string Described(const Files& files) {
+    std::ostringstream text;
+    for (const auto& [name, contents] : files) text << "--- " << name << "\n" << contents << "\n";
+    return text.str();
+}
+
 // The whole save once, undisturbed: the files it leaves and its calls.
 struct Reference {
     Files saved;
@@ -160,17 +172,18 @@ struct Reference {
     int calls = 0;
 };
 
+// The new files are the ones a plain replace leaves; every setup's finished
+// save must leave exactly those.
 Reference Undisturbed(const Scene& setup, Procedure procedure, const Files& start) {
+    SimulatedSystem plain(Rules::Posix, start);
+    Outcome plainRun = RunProcedure(plain, procedure);
+    EXPECT_TRUE(plainRun.boxes.empty()) << plainRun.boxes.front();
     SimulatedSystem system = MakeSystem(setup, start);
     Outcome run = RunProcedure(system, procedure);
     EXPECT_TRUE(run.boxes.empty()) << run.boxes.front();
-    return {system.Seen(), run.savingFrom, system.Calls()};
-}
-
-std::string Described(const Files& files) {
-    std::ostringstream text;
-    for (const auto& [name, contents] : files) text << "--- " << name << "\n" << contents << "\n";
-    return text.str();
+    EXPECT_EQ(Described(WithoutCopy(system.Seen())), Described(WithoutCopy(plain.Seen())))
+        << "the finished save's files";
+    return {plain.Seen(), run.savingFrom, system.Calls()};
 }
 
 // What may be under a file's name while its save is under way.
@@ -276,7 +289,8 @@ TEST(SaveSimulation, EndedAfterEveryCallKilledOrByAPowerCutEachFileIsWholeOldOrW
             // A save that has returned is on the disk.
             SimulatedSystem finished = MakeSystem(setup, start);
             RunProcedure(finished, procedure);
-            failures.Add("a power cut after the save", finished.AfterPowerCut() == reference.saved ? "" : "the plan is lost",
+            failures.Add("a power cut after the save",
+                         WithoutCopy(finished.AfterPowerCut()) == WithoutCopy(reference.saved) ? "" : "the plan is lost",
                          finished.AfterPowerCut());
             EXPECT_EQ(failures.count, 0) << failures.first;
         }
