@@ -1,6 +1,10 @@
 # Settings of the 32-bit Windows build: static programs that need no runtime DLLs.
 enable_language(RC)
 set(CMAKE_EXE_LINKER_FLAGS "${CMAKE_EXE_LINKER_FLAGS} -static -static-libgcc -static-libstdc++")
+# The programs are for Windows XP and later: the headers then declare only what
+# XP has, so a newer function fails to compile (the import check in
+# tools/imports is the second guard). A newer one is looked up at run time.
+add_compile_definitions(_WIN32_WINNT=0x0501 WINVER=0x0501)
 
 # GoogleTest from Debian's sources for the Windows test programs. Its own
 # build needs std::mutex, which the win32-thread MinGW lacks: this target gets

@@ -36,9 +36,10 @@ have_cmd chromium || need+=(chromium)
 have_cmd identify || need+=(imagemagick)
 # The native test that kills the saves at every system call.
 have_cmd strace || need+=(strace)
-# The gates: the formatting check, and clang with its sanitizer and libFuzzer
+# The gates: the formatting check, clang-tidy, and clang with its sanitizer and libFuzzer
 # runtimes for the sanitizer build and the fuzz targets.
 have_cmd clang-format || need+=(clang-format)
+have_cmd clang-tidy || need+=(clang-tidy)
 have_cmd clang++ || need+=(clang)
 have_pkg libclang-rt-dev || need+=(libclang-rt-dev)
 
@@ -66,13 +67,42 @@ qemu_recent() {
   [ -x "$qemu" ] && dpkg --compare-versions "$version" ge 1:8.1
 }
 
+# The backports suite from wherever this machine gets its Debian packages:
+# the URIs (and key) of its own source for the release, in either format.
+backports_source() {
+  local codename="$1" files=()
+  shopt -s nullglob
+  files=(/etc/apt/sources.list.d/*.sources)
+  awk -v suite="$codename" 'BEGIN { RS = ""; FS = "\n" }
+    {
+      uris = ""; key = ""; ours = 0
+      for (i = 1; i <= NF; i++) {
+        if ($i ~ /^URIs:/) uris = substr($i, 6)
+        if ($i ~ /^Signed-By:/) key = $i
+        if ($i ~ /^Suites:/) { n = split(substr($i, 8), s, " "); for (j = 1; j <= n; j++) if (s[j] == suite) ours = 1 }
+      }
+      if (ours && !done) {
+        printf "Types: deb\nURIs:%s\nSuites: %s-backports\nComponents: main\n", uris, suite
+        if (key != "") print key
+        done = 1
+      }
+    }' "${files[@]}" /dev/null | grep . && return
+  grep -hE "^deb +(\[[^]]*\] +)?[^ ]+ +$codename +" /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+    head -1 | sed -E "s/^deb +((\[[^]]*\] +)?[^ ]+) +$codename +.*/deb \1 $codename-backports main/"
+}
+
 if emulated; then
   if ! qemu_recent; then
     candidate="$(apt-cache policy qemu-user | awk '/Candidate:/ {print $2}')"
     if ! dpkg --compare-versions "${candidate:-0}" ge 1:8.1; then
       codename="$(. /etc/os-release && echo "$VERSION_CODENAME")"
-      printf 'Types: deb\nURIs: http://deb.debian.org/debian\nSuites: %s-backports\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-        "$codename" | $sudo tee /etc/apt/sources.list.d/debian-backports.sources >/dev/null
+      source_text="$(backports_source "$codename")"
+      [ -n "$source_text" ] || { echo "setup: no Debian source for $codename found to add its backports" >&2; exit 1; }
+      case "$source_text" in
+        deb\ *) source_file=debian-backports.list ;;
+        *) source_file=debian-backports.sources ;;
+      esac
+      printf '%s\n' "$source_text" | $sudo tee "/etc/apt/sources.list.d/$source_file" >/dev/null
       $sudo apt-get update -qq
       release=(-t "$codename-backports")
     fi
@@ -88,3 +118,11 @@ if emulated; then
   fi
   runs_i386 || { echo "32-bit programs cannot run on this machine" >&2; exit 1; }
 fi
+
+# What the Windows tests will run on, so that a failure can be traced to it.
+if emulated; then
+  echo "setup: 32-bit programs run under qemu-user $(dpkg-query -W -f='${Version}' qemu-user 2>/dev/null || echo '(not installed)')"
+else
+  echo "setup: 32-bit programs run natively"
+fi
+echo "setup: $(wine --version 2>/dev/null || echo 'wine not found') ($(dpkg-query -W -f='${Version}' wine32:i386 2>/dev/null || echo '?'))"

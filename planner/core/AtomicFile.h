@@ -102,6 +102,6 @@ struct Timings {
     uint32_t retryDelayMs = 50;
 };
 const Timings& CurrentTimings();
-void SetTimings(const Timings& timings);
+void SetTimings(const Timings& changed);
 
 }  // namespace atomic_file

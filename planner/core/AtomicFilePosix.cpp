@@ -93,7 +93,8 @@ public:
             ssize_t length = readlink(target.c_str(), next, sizeof next);
             if (length <= 0 || length == static_cast<ssize_t>(sizeof next)) return Fault::Other;
             std::string link(next, static_cast<size_t>(length));
-            target = (link.front() == '/') ? link : FolderOf(target) + "/" + link;
+            if (link.front() != '/') link.insert(0, FolderOf(target) + "/");
+            target = link;
         }
         return Fault::Other;
     }
@@ -119,9 +120,7 @@ public:
 
     // Not blocking: opening a pipe would otherwise wait for its other end;
     // and a terminal must not become the planner's.
-    Fault OpenToRead(const Path& path, Handle& file) override {
-        return OpenPlain(path, O_RDONLY, file);
-    }
+    Fault OpenToRead(const Path& path, Handle& file) override { return OpenPlain(path, O_RDONLY, file); }
     Fault OpenToWrite(const Path& path, Handle& file) override { return OpenPlain(path, O_WRONLY, file); }
 
     Fault CreateNew(const Path& path, const Facts* like, Handle& file) override {

@@ -97,7 +97,8 @@ HANDLE HandleOf(Handle file) {
 // Only a file on disk: whatever else opens under the name (a pipe, a
 // device) is never read or written as one.
 Fault OpenDiskFile(const Path& path, DWORD access, Handle& file) {
-    HANDLE opened = CreateFileW(path.c_str(), access, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE opened =
+        CreateFileW(path.c_str(), access, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (opened == INVALID_HANDLE_VALUE) return LastFault();
     if (GetFileType(opened) != FILE_TYPE_DISK) {
         CloseHandle(opened);

@@ -20,7 +20,8 @@ using Shader = std::function<RGB(double, double)>;
 // pictures of different size (the side view is reused on the splash).
 class Canvas {
 public:
-    Canvas(int w, int h, int ss, RGB bg) : w_(w), h_(h), s_(ss), buf_(static_cast<size_t>(w * ss) * (h * ss), bg) {}
+    Canvas(int w, int h, int ss, RGB bg)
+        : w_(w), h_(h), s_(ss), buf_(static_cast<size_t>(w) * ss * (static_cast<size_t>(h) * ss), bg) {}
 
     void setTransform(double scale, double ox, double oy) { setTransform(scale, scale, ox, oy); }
     void setTransform(double sx, double sy, double ox, double oy) {

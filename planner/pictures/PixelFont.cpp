@@ -103,14 +103,15 @@ Bits scale2x(const Bits& b) {
         if (x < 0 || y < 0 || x >= w || y >= h) return 0;
         return b[y][x];
     };
-    Bits o(h * 2, std::vector<uint8_t>(w * 2, 0));
+    Bits o(static_cast<size_t>(h) * 2, std::vector<uint8_t>(static_cast<size_t>(w) * 2, 0));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const uint8_t P = at(x, y), A = at(x, y - 1), B = at(x + 1, y), C = at(x - 1, y), D = at(x, y + 1);
-            o[2 * y][2 * x] = (C == A && C != D && A != B) ? A : P;
-            o[2 * y][2 * x + 1] = (A == B && A != C && B != D) ? B : P;
-            o[2 * y + 1][2 * x] = (D == C && D != B && C != A) ? C : P;
-            o[2 * y + 1][2 * x + 1] = (B == D && B != A && D != C) ? D : P;
+            const size_t Y = 2 * static_cast<size_t>(y), X = 2 * static_cast<size_t>(x);
+            o[Y][X] = (C == A && C != D && A != B) ? A : P;
+            o[Y][X + 1] = (A == B && A != C && B != D) ? B : P;
+            o[Y + 1][X] = (D == C && D != B && C != A) ? C : P;
+            o[Y + 1][X + 1] = (B == D && B != A && D != C) ? D : P;
         }
     return o;
 }

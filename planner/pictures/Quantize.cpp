@@ -21,6 +21,7 @@ Indexed quantize(const Image& img, int maxColours) {
         int n;
     };
     std::vector<Entry> all;
+    all.reserve(hist.size());
     for (const auto& [k, n] : hist) all.push_back({rgb(k >> 16, (k >> 8) & 255, k & 255), n});
     std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) { return key(a.c) < key(b.c); });
     std::vector<std::vector<Entry>> boxes{all};

@@ -42,7 +42,8 @@ struct Bmp {
     uint32_t at(int x, int y) const {
         int stride = ((w * bpp + 31) / 32) * 4;
         size_t row = offset + static_cast<size_t>(h - 1 - y) * stride;
-        if (bpp == 24) return (d[row + x * 3 + 2] << 16) | (d[row + x * 3 + 1] << 8) | d[row + x * 3];
+        const size_t bgr = row + static_cast<size_t>(x) * 3;
+        if (bpp == 24) return (d[bgr + 2] << 16) | (d[bgr + 1] << 8) | d[bgr];
         uint32_t i = bpp == 8 ? d[row + x] : ((d[row + x / 2] >> ((x % 2) ? 0 : 4)) & 15);
         size_t p = 14 + 40 + i * 4;
         return (d[p + 2] << 16) | (d[p + 1] << 8) | d[p];

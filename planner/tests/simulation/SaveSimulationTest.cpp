@@ -215,12 +215,15 @@ std::string Whole(const Files& files, const Files& before, const Files& after, c
 
 // Whether two aircraft files give the same values for every key a save writes.
 bool SamePlan(const std::string& one, const std::string& other) {
-    const std::pair<const char*, const char*> keys[] = {
-        {"WEIGHT_AND_BALANCE", "empty_weight"},   {"WEIGHT_AND_BALANCE", "max_gross_weight"},
-        {"WEIGHT_AND_BALANCE", "Cargo_Capacity"}, {"WEIGHT_AND_BALANCE", "Fuel_Capacity"},
-        {"WEIGHT_AND_BALANCE", "station_load.0"}, {"FUEL", "LEFTMAIN"},
-        {"FUEL", "LEFTAUX"},                      {"FUEL", "RIGHTMAIN"},
-        {"FUEL", "RIGHTAUX"}};
+    const std::pair<const char*, const char*> keys[] = {{"WEIGHT_AND_BALANCE", "empty_weight"},
+                                                        {"WEIGHT_AND_BALANCE", "max_gross_weight"},
+                                                        {"WEIGHT_AND_BALANCE", "Cargo_Capacity"},
+                                                        {"WEIGHT_AND_BALANCE", "Fuel_Capacity"},
+                                                        {"WEIGHT_AND_BALANCE", "station_load.0"},
+                                                        {"FUEL", "LEFTMAIN"},
+                                                        {"FUEL", "LEFTAUX"},
+                                                        {"FUEL", "RIGHTMAIN"},
+                                                        {"FUEL", "RIGHTAUX"}};
     for (const auto& [section, key] : keys) {
         if (ini::FindRawValue(one, section, key) != ini::FindRawValue(other, section, key)) return false;
     }
@@ -275,8 +278,8 @@ TEST(SaveSimulation, EndedAfterEveryCallKilledOrByAPowerCutEachFileIsWholeOldOrW
                 SimulatedSystem system = MakeSystem(setup, start);
                 system.EndAfter(call);
                 RunProcedure(system, procedure);
-                const std::string where = "ended after call " + std::to_string(call) + " of " +
-                                          std::to_string(reference.calls);
+                const std::string where =
+                    "ended after call " + std::to_string(call) + " of " + std::to_string(reference.calls);
                 for (const bool powerCut : {false, true}) {
                     const Files after = powerCut ? system.AfterPowerCut() : system.AfterKill();
                     const std::string how = where + (powerCut ? " by a power cut" : " by a kill");
@@ -289,9 +292,10 @@ TEST(SaveSimulation, EndedAfterEveryCallKilledOrByAPowerCutEachFileIsWholeOldOrW
             // A save that has returned is on the disk.
             SimulatedSystem finished = MakeSystem(setup, start);
             RunProcedure(finished, procedure);
-            failures.Add("a power cut after the save",
-                         WithoutCopy(finished.AfterPowerCut()) == WithoutCopy(reference.saved) ? "" : "the plan is lost",
-                         finished.AfterPowerCut());
+            failures.Add(
+                "a power cut after the save",
+                WithoutCopy(finished.AfterPowerCut()) == WithoutCopy(reference.saved) ? "" : "the plan is lost",
+                finished.AfterPowerCut());
             EXPECT_EQ(failures.count, 0) << failures.first;
         }
     }
@@ -312,8 +316,8 @@ TEST(SaveSimulation, EveryCallRefusedInTurnTheSaveFailsVisiblyOrSavesAll) {
                     system.Refuse(call, fault);
                     Outcome run = RunProcedure(system, procedure);
                     const Files after = system.Seen();
-                    const std::string where =
-                        "call " + std::to_string(call) + " refused with fault " + std::to_string(static_cast<int>(fault));
+                    const std::string where = "call " + std::to_string(call) + " refused with fault " +
+                                              std::to_string(static_cast<int>(fault));
                     if (run.boxes.empty() && after.at(kAircraft) != reference.saved.at(kAircraft)) {
                         failures.Add(where, "no error shown, but the plan is not saved", after);
                     }

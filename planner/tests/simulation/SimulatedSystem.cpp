@@ -114,8 +114,8 @@ SimulatedSystem::Path SimulatedSystem::Native(const std::string& given) const {
 SimulatedSystem::Fault SimulatedSystem::Resolve(const Path& native, Path& target) {
     if (auto refused = Enter()) return *refused;
     const Path here = Path(".") + Names().separator;
-    target = native.compare(0, here.size(), here) == 0 ? folder_ + Names().separator + native.substr(here.size())
-                                                       : native;
+    target =
+        native.compare(0, here.size(), here) == 0 ? folder_ + Names().separator + native.substr(here.size()) : native;
     return Fault::None;
 }
 
@@ -268,8 +268,7 @@ SimulatedSystem::Fault SimulatedSystem::Lock(const Path& target, uint32_t, Handl
 void SimulatedSystem::Unlock(Handle lock) {
     if (Enter(false)) return;
     for (auto it = locks_.begin(); it != locks_.end(); ++it) {
-        if (it->second == process_ &&
-            static_cast<Handle>(std::hash<std::string>()(it->first) & 0x7fffffff) == lock) {
+        if (it->second == process_ && static_cast<Handle>(std::hash<std::string>()(it->first) & 0x7fffffff) == lock) {
             locks_.erase(it);
             return;
         }

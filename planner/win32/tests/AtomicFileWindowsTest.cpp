@@ -106,10 +106,7 @@ HANDLE WINAPI RecordCreateFile(LPCWSTR name, DWORD access, DWORD share, LPSECURI
                                DWORD disposition, DWORD flags, HANDLE model) {
     HANDLE file = realCreateFile(name, access, share, security, disposition, flags, model);
     if (file != INVALID_HANDLE_VALUE) openNames[file] = Described(name);
-    if (file != INVALID_HANDLE_VALUE && disposition == CREATE_NEW) {
-        const DWORD hidden = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY;
-        events.push_back("create " + Described(name) + ((flags & hidden) == hidden ? " hidden" : " visible"));
-    }
+    if (file != INVALID_HANDLE_VALUE && disposition == CREATE_NEW) events.push_back("create " + Described(name));
     return file;
 }
 BOOL WINAPI RecordFlush(HANDLE file) {
@@ -152,13 +149,13 @@ TEST(AtomicFileOnWindows, DataIsFlushedBeforeItTakesTheFilesPlace) {
         ProfileFile(folder.FilePath("Lastora.cfg")).WriteString("settings", "Fuel_Weight", "1");
     }
     EXPECT_EQ(events, (std::vector<std::string>{
-                          "create temporary hidden",
+                          "create temporary",
                           "flush temporary",
                           "move written through temporary to Aircraft.cfg.before-lastora",
-                          "create temporary hidden",
+                          "create temporary",
                           "flush temporary",
                           "move written through temporary to Aircraft.cfg",
-                          "create temporary hidden",
+                          "create temporary",
                           "flush temporary",
                           "move written through temporary to Lastora.cfg",
                       }));

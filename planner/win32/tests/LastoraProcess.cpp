@@ -100,6 +100,12 @@ bool LastoraProcess::Running() const {
     return ::testing::AssertionSuccess();
 }
 
+DWORD LastoraProcess::ExitCode() const {
+    DWORD code = 0;
+    if (!process_ || !GetExitCodeProcess(process_, &code)) return 0;
+    return code;
+}
+
 ::testing::AssertionResult LastoraProcess::WaitFor(const std::string& what, const std::function<bool()>& condition,
                                                    DWORD timeoutMs) const {
     const DWORD start = GetTickCount();

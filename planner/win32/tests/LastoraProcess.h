@@ -32,6 +32,8 @@ public:
     DWORD Id() const { return processId_; }
     bool Running() const;
     ::testing::AssertionResult WaitForExit();
+    // The ended program's exit code (STILL_ACTIVE while it runs).
+    DWORD ExitCode() const;
 
     // Waits until `condition` holds; the failure names `what`.
     ::testing::AssertionResult WaitFor(const std::string& what, const std::function<bool()>& condition,

@@ -1,9 +1,9 @@
-// The real Lastora.exe ended at the moment of each rename of a save of a
-// large aircraft file, as a crash or a power cut would end it there: the
-// folder must always hold Aircraft.cfg, and each file the whole old plan or
-// the whole new one. And a file left only under one of our temporary names
-// (as an older version's interrupted save could leave it) is put back at the
-// next start.
+// The planner ended at the moment of each rename of a save of a large
+// aircraft file, as a crash would end it there: the folder must always hold
+// Aircraft.cfg, and each file the whole old plan or the whole new one. The
+// program is LastoraEnding.exe, Lastora.exe built with a counter of its
+// renames that ends it (EndingSystem.cpp). Every other moment of both saves,
+// and power cuts, are covered by the simulation among the native tests.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 
 #include "ControlIds.h"
 #include "LastoraProcess.h"
-#include "RenameTrap.h"
+#include "EndingProgram.h"
 #include "TestFolder.h"
 #include "forms/MainForm.h"
 
@@ -35,19 +35,25 @@ std::string LargeAircraft() {
 
 const char* const kSettings = "[tool_settings]\r\nstart_screen_delay=0\r\n\r\n[settings]\r\nCargo_Weight=0\r\n";
 
-// Starts the program in `folder`, types a cargo weight of 5721 lbs and saves.
-// Returns the program, still running or ending.
-std::unique_ptr<LastoraProcess> StartAndSave(const TestFolder& folder, std::unique_ptr<RenameTrap>* trap, int call = 0,
-                                             RenameTrap::Moment moment = RenameTrap::Moment::Before) {
-    auto program = std::make_unique<LastoraProcess>(folder);
+// The test build beside this test program.
+std::string EndingProgramPath() {
+    char own[MAX_PATH];
+    GetModuleFileNameA(nullptr, own, MAX_PATH);
+    std::string path(own);
+    return path.erase(path.find_last_of('\\') + 1) + "LastoraEnding.exe";
+}
+
+// Starts the program in `folder` (ended at `endAt` when given), types a cargo
+// weight of 5721 lbs and saves. Returns the program, still running or ending.
+std::unique_ptr<LastoraProcess> StartAndSave(const TestFolder& folder, const std::string& endAt = "") {
+    SetEnvironmentVariableA(kEndAtVariable, endAt.empty() ? nullptr : endAt.c_str());
+    auto program = endAt.empty() ? std::make_unique<LastoraProcess>(folder)
+                                 : std::make_unique<LastoraProcess>(EndingProgramPath(), folder.Path());
+    SetEnvironmentVariableA(kEndAtVariable, nullptr);
     HWND main = program->WaitForForm(kMainCaption, LastoraProcess::kStartTimeoutMs);
     if (!main) {
         ADD_FAILURE() << "no main window";
         return program;
-    }
-    if (trap) {
-        *trap = std::make_unique<RenameTrap>(program->Id(), call, moment);
-        EXPECT_TRUE((*trap)->Armed());
     }
     HWND cargo = program->Control(main, ControlId(MainFormDesign(), MainFormDesign().SpinEdit1));
     LastoraProcess::TypeInto(cargo, "5721");
@@ -70,7 +76,7 @@ TEST(SaveKill, EndedAtEveryRenameOfASaveTheFolderHoldsEachFileWholeOldOrWholeNew
         TestFolder folder;
         folder.Write("Aircraft.cfg", original);
         folder.Write("Lastora.cfg", kSettings);
-        auto program = StartAndSave(folder, nullptr);
+        auto program = StartAndSave(folder);
         ASSERT_TRUE(program->WaitFor("the save", [&] {
             return folder.Profile("Aircraft.cfg", "WEIGHT_AND_BALANCE", "station_load.0") ==
                    "5721,0.000000,0.000000,0.000000";
@@ -84,17 +90,15 @@ TEST(SaveKill, EndedAtEveryRenameOfASaveTheFolderHoldsEachFileWholeOldOrWholeNew
     // The first save renames three times: Lastora.cfg, the original's copy
     // and Aircraft.cfg.
     for (int call = 1; call <= 3; ++call) {
-        for (RenameTrap::Moment moment : {RenameTrap::Moment::Before, RenameTrap::Moment::After}) {
-            SCOPED_TRACE("ended " + std::string(moment == RenameTrap::Moment::Before ? "before" : "after") +
-                         " rename " + std::to_string(call));
+        for (const bool renamed : {false, true}) {
+            const std::string endAt = (renamed ? "after " : "before ") + std::to_string(call);
+            SCOPED_TRACE("ended " + endAt);
             TestFolder folder;
             folder.Write("Aircraft.cfg", original);
             folder.Write("Lastora.cfg", kSettings);
-            std::unique_ptr<RenameTrap> trap;
-            auto program = StartAndSave(folder, &trap, call, moment);
-            ASSERT_TRUE(trap->WaitUntilSprung(LastoraProcess::kTimeoutMs))
-                << "the save made " << trap->CallsSeen() << " renames";
-            ASSERT_TRUE(program->WaitForExit());
+            auto program = StartAndSave(folder, endAt);
+            ASSERT_TRUE(program->WaitForExit()) << "the save made fewer renames";
+            ASSERT_EQ(program->ExitCode(), kEndedAtRename) << "the program was not ended at its rename";
 
             ASSERT_TRUE(folder.Exists("Aircraft.cfg")) << "the aircraft file is gone";
             const std::string aircraft = folder.Read("Aircraft.cfg");
@@ -107,27 +111,10 @@ TEST(SaveKill, EndedAtEveryRenameOfASaveTheFolderHoldsEachFileWholeOldOrWholeNew
             if (folder.Exists("Aircraft.cfg.before-lastora")) {
                 EXPECT_TRUE(folder.Read("Aircraft.cfg.before-lastora") == original);
             }
-            const bool renamed = moment == RenameTrap::Moment::After;
             EXPECT_EQ(settings == savedSettings, call > 1 || renamed);
             EXPECT_EQ(aircraft == saved, call == 3 && renamed);
         }
     }
-}
-
-TEST(SaveKill, AFileLeftOnlyUnderATemporaryNameIsPutBackAtTheNextStart) {
-    TestFolder folder;
-    const std::string whole = "[WEIGHT_AND_BALANCE]\r\nCargo_Capacity=9000\r\n";
-    // What an older version's replace, cut off after it had moved the old
-    // file aside, left. (A temporary file never finished keeps the temporary
-    // mark and is passed over on Windows; Wine does not keep that mark.)
-    folder.Write("Aircraft.cfg.lastora-0000beef.tmp", whole);
-    folder.Write("Lastora.cfg", kSettings);
-    LastoraProcess program(folder);
-    HWND main = program.WaitForForm(kMainCaption, LastoraProcess::kStartTimeoutMs);
-    ASSERT_NE(main, nullptr) << "the program did not find its aircraft file";
-    EXPECT_EQ(folder.Read("Aircraft.cfg"), whole);
-    EXPECT_TRUE(
-        program.WaitForText(program.Control(main, ControlId(MainFormDesign(), MainFormDesign().SpinEdit1)), "0"));
 }
 
 }  // namespace

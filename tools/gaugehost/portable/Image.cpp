@@ -45,7 +45,8 @@ Image decode_dib(const std::uint8_t* data, std::size_t size) {
         const std::uint8_t* row = data + pixel_offset + stride * (bottom_up ? height - 1 - y : y);
         for (int x = 0; x < width; ++x) {
             if (bits == 8 && row[x] >= table_entries) throw HostError("bitmap pixel outside its colour table");
-            const std::uint8_t* bgr = bits == 8 ? data + header_size + 4 * std::size_t(row[x]) : row + 3 * x;
+            const std::uint8_t* bgr =
+                bits == 8 ? data + header_size + 4 * std::size_t(row[x]) : row + 3 * static_cast<std::size_t>(x);
             image.set(x, y, Rgb(bgr[2]) << 16 | Rgb(bgr[1]) << 8 | bgr[0]);
         }
     }

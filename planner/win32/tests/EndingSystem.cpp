@@ -1,0 +1,74 @@
+// Linked into LastoraEnding.exe, a test build of Lastora.exe: the same
+// program, its safe write's system calls passing through here, so that a test
+// can end it at one moment of one rename, as a crash would end it there, on
+// any Windows and any emulator, with no debugger. LASTORA_END_AT="before 2"
+// ends the program just before its second rename, "after 2" just after that
+// rename has returned.
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "EndingProgram.h"
+#include "core/AtomicFileSystem.h"
+
+namespace {
+
+using namespace atomic_file::sys;
+
+class EndingSystem : public System {
+public:
+    EndingSystem() {
+        char setting[32] = {};
+        if (!GetEnvironmentVariableA(kEndAtVariable, setting, sizeof setting)) return;
+        after_ = std::strncmp(setting, "after ", 6) == 0;
+        if (!after_ && std::strncmp(setting, "before ", 7) != 0) return;
+        call_ = std::atoi(std::strchr(setting, ' ') + 1);
+        Use(this);
+    }
+
+    Fault Rename(const Path& from, const Path& to, bool replace) override {
+        const bool last = ++renames_ == call_;
+        // The code a crash leaves no time for: ended from outside at once.
+        if (last && !after_) TerminateProcess(GetCurrentProcess(), kEndedAtRename);
+        Fault fault = real_.Rename(from, to, replace);
+        if (last) TerminateProcess(GetCurrentProcess(), kEndedAtRename);
+        return fault;
+    }
+
+    const Naming& Names() const override { return real_.Names(); }
+    Path Native(const std::string& given) const override { return real_.Native(given); }
+    Fault Resolve(const Path& native, Path& target) override { return real_.Resolve(native, target); }
+    Fault LookAt(const Path& path, Facts& facts) override { return real_.LookAt(path, facts); }
+    Fault OpenToRead(const Path& path, Handle& file) override { return real_.OpenToRead(path, file); }
+    Fault OpenToWrite(const Path& path, Handle& file) override { return real_.OpenToWrite(path, file); }
+    Fault CreateNew(const Path& path, const Facts* like, Handle& file) override {
+        return real_.CreateNew(path, like, file);
+    }
+    Fault Read(Handle file, char* buffer, size_t size, size_t& got) override {
+        return real_.Read(file, buffer, size, got);
+    }
+    Fault Write(Handle file, const char* data, size_t size, size_t& written) override {
+        return real_.Write(file, data, size, written);
+    }
+    Fault SetEnd(Handle file) override { return real_.SetEnd(file); }
+    Fault Flush(Handle file) override { return real_.Flush(file); }
+    Fault Close(Handle file) override { return real_.Close(file); }
+    Fault SyncFolder(const Path& folder) override { return real_.SyncFolder(folder); }
+    Fault Remove(const Path& path) override { return real_.Remove(path); }
+    Fault List(const Path& folder, std::vector<Path>& names) override { return real_.List(folder, names); }
+    Fault Lock(const Path& target, uint32_t waitMs, Handle& lock) override { return real_.Lock(target, waitMs, lock); }
+    void Unlock(Handle lock) override { real_.Unlock(lock); }
+    void Pause(uint32_t ms) override { real_.Pause(ms); }
+    uint32_t Entropy() override { return real_.Entropy(); }
+
+private:
+    System& real_ = Real();
+    bool after_ = false;
+    int call_ = 0;
+    int renames_ = 0;
+};
+
+EndingSystem endingSystem;
+
+}  // namespace

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Holds our C++ code to the checks in .clang-tidy: every source file of the
+# native build (the portable core, the forms, the tests and tools), from its
+# compile database. Usage: check_tidy.sh <build folder>
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build}"
+[ -f "$build/compile_commands.json" ] || { echo "no compile database in $build" >&2; exit 1; }
+cd "$root"
+git -c safe.directory="$PWD" ls-files -- '*.cpp' |
+  grep -E '^(planner|common|fuzz|tools)/' |
+  while read -r file; do
+    grep -q "\"file\": \"$root/$file\"" "$build/compile_commands.json" && echo "$file"
+  done |
+  xargs -P "$(nproc)" -n 8 clang-tidy -p "$build" --quiet --extra-arg=-Wno-unknown-warning-option --extra-arg=-Wno-sign-conversion 2>/dev/null
+echo "clang-tidy: clean"
