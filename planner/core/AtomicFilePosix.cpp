@@ -66,6 +66,18 @@ FileStamp StampFrom(const struct stat& info) {
     return stamp;
 }
 
+// A read(2) or write(2), made again when a signal cut it short.
+template <typename Call>
+Fault Transferred(Call call, size_t& count) {
+    for (;;) {
+        ssize_t done = call();
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0) return LastFault();
+        count = static_cast<size_t>(done);
+        return Fault::None;
+    }
+}
+
 Fault Opened(int fd, Handle& file) {
     if (fd < 0) return LastFault();
     file = fd;
@@ -138,23 +150,11 @@ public:
     }
 
     Fault Read(Handle file, char* buffer, size_t size, size_t& got) override {
-        for (;;) {
-            ssize_t count = read(static_cast<int>(file), buffer, size);
-            if (count < 0 && errno == EINTR) continue;
-            if (count < 0) return LastFault();
-            got = static_cast<size_t>(count);
-            return Fault::None;
-        }
+        return Transferred([&] { return read(static_cast<int>(file), buffer, size); }, got);
     }
 
     Fault Write(Handle file, const char* data, size_t size, size_t& written) override {
-        for (;;) {
-            ssize_t count = write(static_cast<int>(file), data, size);
-            if (count < 0 && errno == EINTR) continue;
-            if (count < 0) return LastFault();
-            written = static_cast<size_t>(count);
-            return Fault::None;
-        }
+        return Transferred([&] { return write(static_cast<int>(file), data, size); }, written);
     }
 
     Fault SetEnd(Handle file) override {

@@ -15,41 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "../SaveRun.h"
 #include "SaveProcedureMarker.h"
-#include "core/Dialogs.h"
-#include "core/Random.h"
-#include "forms/About.h"
-#include "forms/LoadPlan.h"
-#include "forms/MainForm.h"
-#include "forms/StartScreen.h"
-#include "forms/WeightS.h"
 
 namespace {
-
-class YesDialogs : public DialogBoxes {
-public:
-    std::vector<std::string> shown;
-
-    void ShowMessage(const std::string& text) override { shown.push_back("message: " + text); }
-    Answer Confirm(const std::string&) override { return Answer::Yes; }
-    void ShowError(const std::string& text) override { shown.push_back("error: " + text); }
-    void Beep() override {}
-};
-
-// The splash screen ends at once; any other modal window runs `script`.
-class ScriptedModalLoop : public ModalLoop {
-public:
-    std::function<void()> script;
-
-    void Run(TForm& form) override {
-        if (&form == Form2) {
-            Form2->Timer1.Elapse();
-            return;
-        }
-        if (script) RunAction(script);
-        if (form.Visible()) form.Close();
-    }
-};
 
 void MarkSaving() {
     const std::string marker = kSavingMarker;
@@ -73,40 +42,7 @@ int main(int argc, char** argv) {
     std::vector<int32_t> values;
     for (size_t i = 1; i < args.size(); ++i) values.push_back(std::atoi(args[i].c_str()));
 
-    YesDialogs dialogs;
-    ScriptedModalLoop modal;
-    SetDialogs(&dialogs);
-    Application.Modal = &modal;
-    TForm1 form1;
-    TForm2 form2;
-    TForm3 form3;
-    TForm5 form5;
-    Form1 = &form1;
-    Form2 = &form2;
-    Form3 = &form3;
-    Form5 = &form5;
-    SeedRandom(1);
-
-    RunAction([] { Form1->Show(); });
-    if (plan) {
-        RunAction([&] {
-            Form1->SpinEdit1.SetValue(values[0]);
-            Form1->SpinEdit2.SetValue(values[1]);
-        });
-        MarkSaving();
-        RunAction([] { SavePlan(); });
-    } else {
-        modal.script = [&] {
-            Form5->SpinEdit1.SetValue(values[0]);
-            Form5->SpinEdit2.SetValue(values[1]);
-            Form5->SpinEdit4.SetValue(values[2]);
-            Form5->SpinEdit5.SetValue(values[3]);
-            MarkSaving();
-            Form5->Button1Click();
-        };
-        RunAction([] { Form1->WeightSettings1Click(); });
-    }
-    SetDialogs(nullptr);
-    for (const std::string& box : dialogs.shown) std::fprintf(stderr, "%s\n", box.c_str());
-    return dialogs.shown.empty() ? 0 : 1;
+    const std::vector<std::string> shown = RunSave(plan ? SaveKind::Plan : SaveKind::Weights, values, MarkSaving);
+    for (const std::string& box : shown) std::fprintf(stderr, "%s\n", box.c_str());
+    return shown.empty() ? 0 : 1;
 }

@@ -12,16 +12,10 @@
 #include <set>
 #include <sstream>
 
+#include "../SaveRun.h"
 #include "SimulatedSystem.h"
-#include "core/Dialogs.h"
 #include "core/IniText.h"
 #include "core/ProfileFile.h"
-#include "core/Random.h"
-#include "forms/About.h"
-#include "forms/LoadPlan.h"
-#include "forms/MainForm.h"
-#include "forms/StartScreen.h"
-#include "forms/WeightS.h"
 
 namespace {
 
@@ -43,8 +37,6 @@ const std::string kOldAircraft =
 const std::string kOldSettings =
     "[tool_settings]\r\nstart_screen_delay=0\r\n\r\n[settings]\r\nCargo_Weight=11111\r\nFuel_Weight=18250\r\n";
 
-enum class Procedure { Plan, Weights };
-
 struct Scene {
     const char* name;
     Rules rules;
@@ -61,89 +53,32 @@ const Scene kSetups[] = {
     {"Windows, Aircraft.cfg held by another program", Rules::Windows, true, true},
 };
 
-class YesDialogs : public DialogBoxes {
-public:
-    std::vector<std::string> shown;
-    void ShowMessage(const std::string& text) override { shown.push_back(text); }
-    Answer Confirm(const std::string&) override { return Answer::Yes; }
-    void ShowError(const std::string& text) override { shown.push_back(text); }
-    void Beep() override {}
-};
-
-class ScriptedModalLoop : public ModalLoop {
-public:
-    std::function<void()> script;
-    void Run(TForm& form) override {
-        if (&form == Form2) {
-            Form2->Timer1.Elapse();
-            return;
-        }
-        if (script) RunAction(script);
-        if (form.Visible()) form.Close();
-    }
-};
-
 struct Outcome {
     std::vector<std::string> boxes;  // error boxes
     int savingFrom = 0;              // the calls before the save
-    bool ended = false;
 };
 
 // The program started in the simulated folder, the values set, the save run
-// and answered Yes.
-Outcome RunProcedure(SimulatedSystem& system, Procedure procedure) {
+// and answered Yes; ended where the system ends it.
+Outcome RunProcedure(SimulatedSystem& system, SaveKind procedure) {
     struct Using {
-        explicit Using(SimulatedSystem& system) { atomic_file::sys::Use(&system); }
+        explicit Using(SimulatedSystem& simulated) { atomic_file::sys::Use(&simulated); }
         ~Using() {
             atomic_file::sys::Use(nullptr);
-            SetDialogs(nullptr);
+            atomic_file::SetTimings(atomic_file::Timings());
         }
     } using_(system);
     atomic_file::Timings quick;
     quick.retryDelayMs = 0;
     atomic_file::SetTimings(quick);
-    Outcome run;
-    YesDialogs dialogs;
-    ScriptedModalLoop modal;
-    SetDialogs(&dialogs);
-    LoadPlan = TLoadPlan{};
-    Application = TApplication{};
-    Application.Modal = &modal;
-    TForm1 form1;
-    TForm2 form2;
-    TForm3 form3;
-    TForm5 form5;
-    Form1 = &form1;
-    Form2 = &form2;
-    Form3 = &form3;
-    Form5 = &form5;
-    SeedRandom(1);
+    Outcome outcome;
+    const std::vector<int32_t> values =
+        procedure == SaveKind::Plan ? std::vector<int32_t>{5, 400} : std::vector<int32_t>{4500, 8000, 1144, 1825};
     try {
-        RunAction([] { Form1->Show(); });
-        if (procedure == Procedure::Plan) {
-            RunAction([] {
-                Form1->SpinEdit1.SetValue(5);
-                Form1->SpinEdit2.SetValue(400);
-            });
-            run.savingFrom = system.Calls();
-            RunAction([] { SavePlan(); });
-        } else {
-            modal.script = [&] {
-                Form5->SpinEdit1.SetValue(4500);
-                Form5->SpinEdit2.SetValue(8000);
-                Form5->SpinEdit4.SetValue(1144);
-                Form5->SpinEdit5.SetValue(1825);
-                run.savingFrom = system.Calls();
-                Form5->Button1Click();
-            };
-            RunAction([] { Form1->WeightSettings1Click(); });
-        }
+        outcome.boxes = RunSave(procedure, values, [&] { outcome.savingFrom = system.Calls(); });
     } catch (const ProgramEnded&) {
-        run.ended = true;
     }
-    run.boxes = dialogs.shown;
-    atomic_file::SetTimings(atomic_file::Timings());
-    return run;
+    return outcome;
 }
 
 SimulatedSystem MakeSystem(const Scene& setup, const Files& files) {
@@ -174,7 +109,7 @@ struct Reference {
 
 // The new files are the ones a plain replace leaves; every setup's finished
 // save must leave exactly those.
-Reference Undisturbed(const Scene& setup, Procedure procedure, const Files& start) {
+Reference Undisturbed(const Scene& setup, SaveKind procedure, const Files& start) {
     SimulatedSystem plain(Rules::Posix, start);
     Outcome plainRun = RunProcedure(plain, procedure);
     EXPECT_TRUE(plainRun.boxes.empty()) << plainRun.boxes.front();
@@ -194,8 +129,7 @@ bool Allowed(const std::string& contents, const std::string& before, const std::
 }
 
 // "" when the folder is as a save may leave it, else what is wrong.
-std::string Whole(const Files& files, const Files& before, const Files& after, const Scene& setup,
-                  Procedure procedure) {
+std::string Whole(const Files& files, const Files& before, const Files& after, const Scene& setup, SaveKind procedure) {
     if (!files.count(kAircraft)) return "Aircraft.cfg is gone";
     const std::string& aircraft = files.at(kAircraft);
     if (!Allowed(aircraft, before.at(kAircraft), after.at(kAircraft), setup.inPlace())) {
@@ -206,7 +140,7 @@ std::string Whole(const Files& files, const Files& before, const Files& after, c
     if (!Allowed(settings, settingsBefore, after.at(kSettings), !setup.takesNewFiles)) {
         return "Lastora.cfg holds part of a plan";
     }
-    if (procedure == Procedure::Plan && aircraft != before.at(kAircraft) && settings != after.at(kSettings)) {
+    if (procedure == SaveKind::Plan && aircraft != before.at(kAircraft) && settings != after.at(kSettings)) {
         return "Aircraft.cfg changed before Lastora.cfg";
     }
     if (files.count(kCopy) && files.at(kCopy) != before.at(kAircraft)) return "the original's copy is not whole";
@@ -232,7 +166,7 @@ bool SamePlan(const std::string& one, const std::string& other) {
 
 // The next start and save in the folder that `files` are: it goes through,
 // leaves the new plan and nothing of ours but the files and the copy.
-std::string NextSaveCleansUp(const Files& files, const Files& after, const Scene& setup, Procedure procedure) {
+std::string NextSaveCleansUp(const Files& files, const Files& after, const Scene& setup, SaveKind procedure) {
     SimulatedSystem system = MakeSystem(setup, files);
     Outcome run = RunProcedure(system, procedure);
     if (!run.boxes.empty()) return "the next save failed: " + run.boxes.front();
@@ -260,15 +194,15 @@ struct Failures {
     }
 };
 
-const Procedure kProcedures[] = {Procedure::Plan, Procedure::Weights};
-const char* Name(Procedure procedure) {
-    return procedure == Procedure::Plan ? "the main window's save" : "the weight settings' OK";
+const SaveKind kProcedures[] = {SaveKind::Plan, SaveKind::Weights};
+const char* Name(SaveKind procedure) {
+    return procedure == SaveKind::Plan ? "the main window's save" : "the weight settings' OK";
 }
 
 TEST(SaveSimulation, EndedAfterEveryCallKilledOrByAPowerCutEachFileIsWholeOldOrWholeNew) {
     const Files start = {{kAircraft, kOldAircraft}, {kSettings, kOldSettings}};
     for (const Scene& setup : kSetups) {
-        for (Procedure procedure : kProcedures) {
+        for (SaveKind procedure : kProcedures) {
             SCOPED_TRACE(std::string(setup.name) + ", " + Name(procedure));
             const Reference reference = Undisturbed(setup, procedure, start);
             ASSERT_NE(reference.saved.at(kAircraft), kOldAircraft);
@@ -306,7 +240,7 @@ TEST(SaveSimulation, EveryCallRefusedInTurnTheSaveFailsVisiblyOrSavesAll) {
     const Fault faults[] = {Fault::Missing, Fault::Exists,   Fault::InUse, Fault::Refused,
                             Fault::TooLong, Fault::NotAFile, Fault::Other};
     for (const Scene& setup : kSetups) {
-        for (Procedure procedure : kProcedures) {
+        for (SaveKind procedure : kProcedures) {
             SCOPED_TRACE(std::string(setup.name) + ", " + Name(procedure));
             const Reference reference = Undisturbed(setup, procedure, start);
             Failures failures;
@@ -351,12 +285,12 @@ TEST(SaveSimulation, AnotherWriterBetweenAnyTwoCallsLosesNoKeyAndNeitherDoWe) {
             // Where no file may be added, no writer can make Lastora.cfg.
             if (start == &withoutSettings && !setup.takesNewFiles) continue;
             SCOPED_TRACE(std::string(setup.name) + (start == &withSettings ? "" : ", no Lastora.cfg yet"));
-            const Reference reference = Undisturbed(setup, Procedure::Plan, *start);
+            const Reference reference = Undisturbed(setup, SaveKind::Plan, *start);
             Failures failures;
             for (int call = reference.savingFrom + 1; call <= reference.calls; ++call) {
                 SimulatedSystem system = MakeSystem(setup, *start);
                 system.Between(call, writer);
-                Outcome run = RunProcedure(system, Procedure::Plan);
+                Outcome run = RunProcedure(system, SaveKind::Plan);
                 {
                     atomic_file::sys::Use(&system);
                     system.RunWaitingWriters();
