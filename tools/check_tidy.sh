@@ -10,7 +10,9 @@ cd "$root"
 git -c safe.directory="$PWD" ls-files -- '*.cpp' |
   grep -E '^(planner|common|fuzz|tools)/' |
   while read -r file; do
-    grep -q "\"file\": \"$root/$file\"" "$build/compile_commands.json" && echo "$file"
+    if grep -q "\"file\": \"$root/$file\"" "$build/compile_commands.json"; then echo "$file"; fi
   done |
-  xargs -P "$(nproc)" -n 8 clang-tidy -p "$build" --quiet --extra-arg=-Wno-unknown-warning-option --extra-arg=-Wno-sign-conversion 2>/dev/null
+  xargs -P "$(nproc)" -n 8 clang-tidy -p "$build" --quiet --extra-arg=-Wno-unknown-warning-option \
+    --extra-arg=-Wno-sign-conversion 2>/dev/null ||
+  { echo "clang-tidy: the findings above break the checks in .clang-tidy" >&2; exit 1; }
 echo "clang-tidy: clean"

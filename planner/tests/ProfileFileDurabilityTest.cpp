@@ -42,6 +42,7 @@ extern "C" int fsync(int fd) {
     return real(fd);
 }
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name): stands in for the C library's own
 extern "C" int rename(const char* from, const char* to) {
     using namespace profile_test;
     static auto real = reinterpret_cast<int (*)(const char*, const char*)>(dlsym(RTLD_NEXT, "rename"));
