@@ -63,9 +63,26 @@ private:
     std::uint32_t bits_ = 0, offset_ = 0;
 };
 
+// The parts of the picture control (its client coordinates) that windows
+// above it cover.
+std::vector<RECT> CoveredParts(HWND picture) {
+    std::vector<RECT> covered;
+    RECT mine;
+    GetWindowRect(picture, &mine);
+    for (HWND above = GetWindow(picture, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+        RECT theirs, overlap;
+        GetWindowRect(above, &theirs);
+        if (!IsWindowVisible(above) || !IntersectRect(&overlap, &mine, &theirs)) continue;
+        OffsetRect(&overlap, -mine.left, -mine.top);
+        covered.push_back(overlap);
+    }
+    return covered;
+}
+
 // Whether the picture control shows the drawn bitmap where its painting puts
-// it (centred or at the top left); with `seeThrough`, the bitmap's black
-// pixels show what lies beneath and are not compared.
+// it (centred, cut at the edges, or at the top left), wherever no other
+// window covers it; with `seeThrough`, the bitmap's black pixels show what
+// lies beneath and are not compared.
 ::testing::AssertionResult ShowsDrawn(const LastoraProcess& program, HWND picture, const char* name, bool centred,
                                       bool seeThrough) {
     const DrawnBitmap drawn(name);
@@ -73,18 +90,25 @@ private:
     RECT client;
     GetClientRect(picture, &client);
     const std::vector<std::uint32_t> shown = program.PictureOf(picture, client);
+    const std::vector<RECT> covered = CoveredParts(picture);
     const int left = centred ? (client.right - drawn.Width()) / 2 : 0;
     const int top = centred ? (client.bottom - drawn.Height()) / 2 : 0;
-    if (left < 0 || top < 0) return ::testing::AssertionFailure() << name << " does not fit its control";
-    int differ = 0;
+    int compared = 0, differ = 0;
     for (int y = 0; y < drawn.Height(); ++y)
         for (int x = 0; x < drawn.Width(); ++x) {
+            const POINT at{left + x, top + y};
+            if (!PtInRect(&client, at)) continue;
+            bool hidden = false;
+            for (const RECT& part : covered) hidden = hidden || PtInRect(&part, at);
             const std::uint32_t colour = drawn.At(x, y);
-            if (seeThrough && colour == 0) continue;
-            const std::size_t at = static_cast<std::size_t>(top + y) * static_cast<std::size_t>(client.right) +
-                                   static_cast<std::size_t>(left + x);
-            differ += (shown[at] & 0xFFFFFFu) != colour;
+            if (hidden || (seeThrough && colour == 0)) continue;
+            ++compared;
+            differ += (shown[static_cast<std::size_t>(at.y) * static_cast<std::size_t>(client.right) +
+                             static_cast<std::size_t>(at.x)] &
+                       0xFFFFFFu) != colour;
         }
+    if (compared < drawn.Width() * drawn.Height() / 2)
+        return ::testing::AssertionFailure() << "only " << compared << " pixels of " << name << " show";
     if (differ == 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << differ << " pixels of " << name << " differ from the drawn bitmap";
 }
