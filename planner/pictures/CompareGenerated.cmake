@@ -1,5 +1,7 @@
 # Runs the picture generator into OUT and compares each file it writes with the
-# copy kept in KEPT.
+# copy kept in KEPT. The compressed copies (*.z) are left to the pictures'
+# check, which unpacks them: their bytes depend on zlib's version, the
+# pictures they hold do not.
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 execute_process(COMMAND ${GENERATOR} ${OUT} RESULT_VARIABLE result OUTPUT_QUIET)
@@ -10,6 +12,7 @@ file(GLOB generated RELATIVE ${OUT} ${OUT}/*)
 if(NOT generated)
   message(FATAL_ERROR "the generator wrote nothing")
 endif()
+list(FILTER generated EXCLUDE REGEX "\\.z$")
 foreach(name IN LISTS generated)
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${name} ${KEPT}/${name} RESULT_VARIABLE differs)
   if(differs)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <zlib.h>
+
 #include "BmpFile.h"
 #include "LittleEndian.h"
 
@@ -57,6 +59,15 @@ uint32_t crc32(const uint8_t* d, size_t n, uint32_t crc = 0) {
     return ~crc;
 }
 
+Bytes zlibPacked(const Bytes& file) {
+    uLongf size = compressBound(static_cast<uLong>(file.size()));
+    Bytes out(size);
+    if (compress2(out.data(), &size, file.data(), static_cast<uLong>(file.size()), Z_BEST_COMPRESSION) != Z_OK)
+        return {};
+    out.resize(size);
+    return out;
+}
+
 void chunk(Bytes& out, const char* type, const Bytes& data) {
     put32be(out, static_cast<uint32_t>(data.size()));
     Bytes body(type, type + 4);
@@ -73,8 +84,11 @@ bool writeBmp(const std::string& path, const Image& img, int bpp, const Indexed*
     header.height = img.h;
     header.bitsPerPixel = bpp;
     if (bpp <= 8) header.coloursUsed = header.coloursImportant = 1u << bpp;
-    if (bpp == 24) return save(path, bmp::File(header, {}, [&img](int x, int y) { return packed(img.at(x, y)); }));
-    return save(path, bmp::File(header, paletteOf(*q), indexOf(img, *q)));
+    const Bytes file = bpp == 24 ? bmp::File(header, {}, [&img](int x, int y) { return packed(img.at(x, y)); })
+                                 : bmp::File(header, paletteOf(*q), indexOf(img, *q));
+    const Bytes packedFile = zlibPacked(file);
+    if (packedFile.empty()) std::fprintf(stderr, "cannot compress %s\n", path.c_str());
+    return save(path, file) && !packedFile.empty() && save(path + ".z", packedFile);
 }
 
 bool writeIco(const std::string& path, const std::vector<Icon>& icons) {

@@ -11,7 +11,9 @@
 namespace pictures {
 
 // A bitmap of 24 bits per pixel, or of 8 or 4 with the quantized picture's
-// palette. Each writer reports a failure on stderr and returns false.
+// palette, and beside it (path + ".z") the same file compressed with zlib,
+// the form the program carries. Each writer reports a failure on stderr and
+// returns false.
 bool writeBmp(const std::string& path, const Image& img, int bpp = 24, const Indexed* q = nullptr);
 // An icon file with 256-colour images, each with its AND mask, which every
 // Windows version reads.

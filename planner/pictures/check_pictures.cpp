@@ -1,12 +1,16 @@
-// Checks the pictures written by draw_pictures: sizes, colour depths, and the
-// black see-through areas of the two aircraft views over their gauges.
+// Checks the pictures written by draw_pictures: sizes, colour depths, the
+// compressed copies the program carries, and the black see-through areas of
+// the two aircraft views over their gauges.
 //
 // Usage: check_pictures <folder>   (exit status 0 when every check passes)
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "core/PackedPicture.h"
 
 namespace {
 
@@ -67,6 +71,10 @@ void checkBmp(const std::string& dir, const char* name, int w, int h, int bpp, B
     if (!ok) return;
     expect(b.w == w && b.h == h, std::string(name) + " is " + std::to_string(w) + " x " + std::to_string(h));
     expect(b.bpp == bpp, std::string(name) + " has " + std::to_string(bpp) + " bits per pixel");
+    // The program carries the compressed copy: it must unpack to this very file.
+    const std::vector<uint8_t> packed = load(dir + name + ".z");
+    const std::optional<UnpackedBitmap> unpacked = UnpackBitmap(packed.data(), packed.size());
+    expect(unpacked && unpacked->file == b.d, std::string(name) + ".z unpacks to " + name);
 }
 
 // An aircraft view: black bottom-left pixel, silver surroundings, and black

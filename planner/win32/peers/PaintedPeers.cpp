@@ -1,6 +1,7 @@
 #include "PaintedPeers.h"
 
 #include "FormWindow.h"
+#include "Pictures.h"
 #include "WindowRouting.h"
 
 namespace {
@@ -147,13 +148,8 @@ bool GaugePeer::PaintInto(HDC dc, POINT origin) {
     return true;
 }
 
-PicturePeer::~PicturePeer() {
-    if (bitmap_) DeleteObject(bitmap_);
-}
-
 void PicturePeer::Create(HWND parent, int id) {
-    bitmap_ = static_cast<HBITMAP>(
-        LoadImageA(GetModuleHandleA(nullptr), image_.Picture.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    bitmap_ = GetPicture(image_.Picture);
     CreatePainted(parent, id);
 }
 

@@ -46,7 +46,6 @@ private:
 class PicturePeer : public PaintedPeer {
 public:
     PicturePeer(FormWindow& form, TImage& image) : PaintedPeer(form, image), image_(image) {}
-    ~PicturePeer() override;
 
     void Create(HWND parent, int id) override;
     void Paint(HDC dc, const RECT& client) override;
@@ -55,7 +54,7 @@ private:
     void PaintBeneath(HDC dc);
 
     TImage& image_;
-    HBITMAP bitmap_ = nullptr;
+    HBITMAP bitmap_ = nullptr;  // shared, lives for the run
 };
 
 class BevelPeer : public PaintedPeer {

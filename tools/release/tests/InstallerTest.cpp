@@ -102,8 +102,11 @@ TEST(Installer, StartMenuAndProgramListNameWhatItInstalled) {
     EXPECT_TRUE(SamePath(Value("DisplayIcon"), folder + "\\Lastora.exe,0")) << Value("DisplayIcon");
     EXPECT_TRUE(SamePath(Value("UninstallString"), "\"" + uninstaller + "\"")) << Value("UninstallString");
     EXPECT_TRUE(SamePath(Value("GaugesFolder"), ScriptSetting("ORV_GAUGES"))) << Value("GaugesFolder");
-    // Lastora.exe, the manual and the gauge: about a megabyte, in KiB.
-    EXPECT_GT(Number("EstimatedSize"), 900u);
+    // Lastora.exe, the manual and the gauge, in KiB: more than the program
+    // alone, less than two megabytes.
+    WIN32_FILE_ATTRIBUTE_DATA program{};
+    ASSERT_TRUE(GetFileAttributesExA((folder + "\\Lastora.exe").c_str(), GetFileExInfoStandard, &program));
+    EXPECT_GT(Number("EstimatedSize"), program.nFileSizeLow / 1024);
     EXPECT_LT(Number("EstimatedSize"), 2048u);
 }
 
