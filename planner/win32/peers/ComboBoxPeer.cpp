@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "FormWindow.h"
+#include "Scaling.h"
 #include "Subclass.h"
 
 namespace {
@@ -23,9 +24,11 @@ void ComboBoxPeer::Create(HWND parent, int id) {
         SendMessageA(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
     // The text part keeps the designed height; the window's own height is
     // the one of the dropped list.
-    SendMessageA(hwnd_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), combo_.BoundsRect.Height - 6);
+    const RECT place = ScaledPlace(combo_.BoundsRect);
+    const int height = place.bottom - place.top;
+    SendMessageA(hwnd_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height - 6);
     const int rowHeight = static_cast<int>(SendMessageA(hwnd_, CB_GETITEMHEIGHT, 0, 0));
-    SetWindowPos(hwnd_, nullptr, 0, 0, combo_.BoundsRect.Width, combo_.BoundsRect.Height + kListRows * rowHeight + 2,
+    SetWindowPos(hwnd_, nullptr, 0, 0, place.right - place.left, height + kListRows * rowHeight + 2,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     field_ = FindWindowExA(hwnd_, nullptr, "Edit", nullptr);
     Subclass(hwnd_, *this, nullptr);
