@@ -10,6 +10,9 @@ namespace {
 constexpr int kListRows = 6;
 
 bool FieldMessage(NativePeer& peer, HWND hwnd, UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+    // The box's text part shows its selection without the focus too: a box
+    // left behind drops it, as a standard box shows none.
+    if (message == WM_KILLFOCUS) SendMessageA(hwnd, EM_SETSEL, static_cast<WPARAM>(-1), 0);
     if (message != WM_CHAR) return false;
     if (!static_cast<ComboBoxPeer&>(peer).Typed(hwnd, static_cast<char>(wParam))) return false;
     result = 0;
@@ -39,7 +42,11 @@ void ComboBoxPeer::Create(HWND parent, int id) {
 void ComboBoxPeer::Refresh() {
     NativePeer::Refresh();
     SetText(combo_.Text());
-    SendMessageA(hwnd_, CB_SETEDITSEL, 0, MAKELPARAM(combo_.SelStart(), -1));
+    // The completed rest shows selected while the user types into the box;
+    // a box without the focus shows no selection, as a standard one, so
+    // that only one control looks focused.
+    const bool focused = GetFocus() == field_ || GetFocus() == hwnd_;
+    SendMessageA(hwnd_, CB_SETEDITSEL, 0, focused ? MAKELPARAM(combo_.SelStart(), -1) : MAKELPARAM(-1, 0));
 }
 
 // Keys typed where the text's selection runs to its end go through the

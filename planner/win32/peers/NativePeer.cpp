@@ -25,8 +25,8 @@ HWND NativePeer::CreateChild(const char* windowClass, const char* text, DWORD st
     const RECT place = ScaledPlace(control_.BoundsRect);
     style |= WS_CHILD | WS_CLIPSIBLINGS | (control_.Visible() ? WS_VISIBLE : 0);
     hwnd_ = CreateWindowExA(exStyle, windowClass, text, style, place.left, place.top, place.right - place.left,
-                            place.bottom - place.top, parent,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+                            place.bottom - place.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                            GetModuleHandleA(nullptr), nullptr);
     RegisterChild(hwnd_, this);
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.Font()), FALSE);
     return hwnd_;

@@ -107,12 +107,8 @@ protected:
     // Starts the program and runs `check` on each of its three windows, the
     // dialogs opened from the menu one after the other.
     void CheckEveryWindow(const Check& check) {
-        folder_.Write("Aircraft.cfg", kAircraft);
-        folder_.Write("Lastora.cfg", kSettings);
-        program_ = std::make_unique<LastoraProcess>(folder_);
-        ASSERT_TRUE(program_->Started());
-        HWND main = program_->WaitForForm(kMainCaption, LastoraProcess::kStartTimeoutMs);
-        ASSERT_NE(main, nullptr);
+        HWND main = nullptr;
+        ASSERT_NO_FATAL_FAILURE(main = Start());
         {
             SCOPED_TRACE("main window");
             check(MainFormDesign(), main);
@@ -134,6 +130,18 @@ protected:
             SCOPED_TRACE("about box");
             check(AboutDesign(), about);
         }
+    }
+
+    // Starts the program; its main window.
+    HWND Start() {
+        folder_.Write("Aircraft.cfg", kAircraft);
+        folder_.Write("Lastora.cfg", kSettings);
+        program_ = std::make_unique<LastoraProcess>(folder_);
+        EXPECT_TRUE(program_->Started());
+        HWND main =
+            program_->Started() ? program_->WaitForForm(kMainCaption, LastoraProcess::kStartTimeoutMs) : nullptr;
+        EXPECT_NE(main, nullptr);
+        return main;
     }
 
     // How many pixels of `area` (client coordinates of `window`) have `colour`.
@@ -242,5 +250,47 @@ TEST_P(DpiTest, WindowsScaleByTheScreenDpiWithNoTextCut) {
 
 INSTANTIATE_TEST_SUITE_P(Dpi, DpiTest, ::testing::Values(96, 120, 144),
                          [](const auto& dpi) { return std::to_string(dpi.param); });
+
+// Only the control with the focus looks focused: a preset box left behind
+// shows no selected text, and a push button wears the default frame only
+// while it holds the focus (the windows have no default button).
+TEST_F(ReadabilityTest, OnlyTheFocusedControlLooksFocused) {
+    HWND main = Start();
+    ASSERT_NE(main, nullptr);
+    const TForm1& f = MainFormDesign();
+    HWND field = FindWindowExA(WindowOf(main, f, f.ComboBox1), nullptr, "Edit", nullptr);
+    ASSERT_NE(field, nullptr);
+    auto selected = [&] {
+        const LRESULT range = SendMessageA(field, EM_GETSEL, 0, 0);
+        return static_cast<int>(HIWORD(range)) - static_cast<int>(LOWORD(range));
+    };
+    HWND barrier = WindowOf(main, f, f.Image1);
+    EXPECT_EQ(selected(), 0) << "the preset box shows a selection before it had the focus";
+    // Tab into the box and type: the completed rest is selected while typing.
+    ASSERT_TRUE(program_->Press(main, {VK_TAB, 'F'}));
+    ASSERT_TRUE(program_->WaitForText(WindowOf(main, f, f.ComboBox1), "Full Load"));
+    EXPECT_GT(selected(), 0);
+    ASSERT_TRUE(program_->Press(main, {VK_TAB}));
+    ASSERT_TRUE(program_->Handled(barrier));
+    EXPECT_EQ(GetDlgCtrlID(program_->Focus()), ControlId(f, f.ScrollBar1));
+    EXPECT_EQ(selected(), 0) << "the preset box keeps its selection without the focus";
+
+    const TForm5& w = WeightsDesign();
+    LastoraProcess::MenuCommand(main, MenuCommandId(f.MainMenu1, "WeightSettings1"));
+    HWND weights = program_->WaitForForm(w.Caption);
+    ASSERT_NE(weights, nullptr);
+    HWND cancel = WindowOf(weights, w, w.Button2);
+    auto framed = [](HWND button) { return (GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON; };
+    // Tab order: the four fields, OK, Cancel.
+    ASSERT_TRUE(program_->Press(weights, {VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_TAB}));
+    ASSERT_TRUE(program_->Handled(WindowOf(weights, w, w.Bevel1)));
+    ASSERT_EQ(program_->Focus(), cancel);
+    EXPECT_TRUE(framed(cancel)) << "the focused button shows that Enter presses it";
+    LastoraProcess::ClickAt(WindowOf(weights, w, w.SpinEdit1), 5, 5);
+    ASSERT_TRUE(program_->Handled(WindowOf(weights, w, w.Bevel1)));
+    EXPECT_EQ(program_->Focus(), WindowOf(weights, w, w.SpinEdit1));
+    for (const TButton* button : {&w.Button1, &w.Button2, &w.Button3})
+        EXPECT_FALSE(framed(WindowOf(weights, w, *button))) << button->Caption << " wears the default frame";
+}
 
 }  // namespace

@@ -7,9 +7,9 @@ ScreenDpiSetting::ScreenDpiSetting(DWORD dpi) {
         return;
     }
     DWORD type = 0, size = sizeof old_;
-    had_ = RegQueryValueExA(key_, "LogPixels", nullptr, &type, reinterpret_cast<BYTE*>(&old_), &size) ==
-               ERROR_SUCCESS &&
-           type == REG_DWORD;
+    had_ =
+        RegQueryValueExA(key_, "LogPixels", nullptr, &type, reinterpret_cast<BYTE*>(&old_), &size) == ERROR_SUCCESS &&
+        type == REG_DWORD;
     RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
 }
 
@@ -43,12 +43,20 @@ void ColourScheme::Apply(const std::vector<Colour>& colours) {
 
 std::vector<ColourScheme::Colour> ColourScheme::HighContrastBlack() {
     const COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255);
-    return {{COLOR_BTNFACE, black},         {COLOR_WINDOW, black},
-            {COLOR_MENU, black},            {COLOR_WINDOWTEXT, white},
-            {COLOR_BTNTEXT, white},         {COLOR_MENUTEXT, white},
-            {COLOR_BTNHIGHLIGHT, white},    {COLOR_BTNSHADOW, RGB(128, 128, 128)},
-            {COLOR_3DLIGHT, RGB(192, 192, 192)}, {COLOR_3DDKSHADOW, white},
-            {COLOR_HIGHLIGHT, RGB(128, 0, 128)}, {COLOR_HIGHLIGHTTEXT, white},
-            {COLOR_GRAYTEXT, RGB(0, 255, 0)},    {COLOR_ACTIVECAPTION, RGB(128, 0, 128)},
-            {COLOR_CAPTIONTEXT, white},     {COLOR_WINDOWFRAME, white}};
+    return {{COLOR_BTNFACE, black},
+            {COLOR_WINDOW, black},
+            {COLOR_MENU, black},
+            {COLOR_WINDOWTEXT, white},
+            {COLOR_BTNTEXT, white},
+            {COLOR_MENUTEXT, white},
+            {COLOR_BTNHIGHLIGHT, white},
+            {COLOR_BTNSHADOW, RGB(128, 128, 128)},
+            {COLOR_3DLIGHT, RGB(192, 192, 192)},
+            {COLOR_3DDKSHADOW, white},
+            {COLOR_HIGHLIGHT, RGB(128, 0, 128)},
+            {COLOR_HIGHLIGHTTEXT, white},
+            {COLOR_GRAYTEXT, RGB(0, 255, 0)},
+            {COLOR_ACTIVECAPTION, RGB(128, 0, 128)},
+            {COLOR_CAPTIONTEXT, white},
+            {COLOR_WINDOWFRAME, white}};
 }
