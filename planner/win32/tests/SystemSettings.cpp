@@ -1,25 +1,35 @@
 #include "SystemSettings.h"
 
-ScreenDpiSetting::ScreenDpiSetting(DWORD dpi) {
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
-                        nullptr, &key_, nullptr) != ERROR_SUCCESS) {
-        key_ = nullptr;
-        return;
-    }
-    DWORD type = 0, size = sizeof old_;
-    had_ =
-        RegQueryValueExA(key_, "LogPixels", nullptr, &type, reinterpret_cast<BYTE*>(&old_), &size) == ERROR_SUCCESS &&
-        type == REG_DWORD;
-    RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
-}
+ScreenDpiSetting::ScreenDpiSetting(DWORD dpi)
+    : user_(Set(HKEY_CURRENT_USER, "Control Panel\\Desktop", dpi)),
+      hardware_(Set(HKEY_CURRENT_CONFIG, "Software\\Fonts", dpi)) {}
 
 ScreenDpiSetting::~ScreenDpiSetting() {
-    if (!key_) return;
-    if (had_)
-        RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_), sizeof old_);
+    Restore(user_);
+    Restore(hardware_);
+}
+
+ScreenDpiSetting::Value ScreenDpiSetting::Set(HKEY root, const char* path, DWORD dpi) {
+    Value value;
+    if (RegCreateKeyExA(root, path, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &value.key, nullptr) !=
+        ERROR_SUCCESS)
+        return Value{};
+    DWORD type = 0, size = sizeof value.old;
+    value.had = RegQueryValueExA(value.key, "LogPixels", nullptr, &type, reinterpret_cast<BYTE*>(&value.old), &size) ==
+                    ERROR_SUCCESS &&
+                type == REG_DWORD;
+    RegSetValueExA(value.key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+    return value;
+}
+
+void ScreenDpiSetting::Restore(const Value& value) {
+    if (!value.key) return;
+    if (value.had)
+        RegSetValueExA(value.key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value.old),
+                       sizeof value.old);
     else
-        RegDeleteValueA(key_, "LogPixels");
-    RegCloseKey(key_);
+        RegDeleteValueA(value.key, "LogPixels");
+    RegCloseKey(value.key);
 }
 
 ColourScheme::ColourScheme(const std::vector<Colour>& colours) {

@@ -7,7 +7,9 @@
 // for the programs it starts, and put back when the object goes.
 
 // The screen's logical dpi: a program reads it when it starts (Windows asks
-// for a new log-on; Wine reads the value at each program's start).
+// for a new log-on; Wine reads it at each program's start, newer versions
+// from the user's desktop settings, older ones from the current hardware
+// profile, so both are set).
 class ScreenDpiSetting {
 public:
     explicit ScreenDpiSetting(DWORD dpi);
@@ -16,9 +18,16 @@ public:
     ScreenDpiSetting& operator=(const ScreenDpiSetting&) = delete;
 
 private:
-    HKEY key_ = nullptr;
-    bool had_ = false;
-    DWORD old_ = 0;
+    // One registry value, put back as it was.
+    struct Value {
+        HKEY key = nullptr;
+        bool had = false;
+        DWORD old = 0;
+    };
+    static Value Set(HKEY root, const char* path, DWORD dpi);
+    static void Restore(const Value& value);
+
+    Value user_, hardware_;
 };
 
 // A colour scheme as the display settings choose one: the system's colours
