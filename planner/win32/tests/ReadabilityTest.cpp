@@ -35,6 +35,7 @@ const char* const kSettings =
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kBlack = 0x000000;
+constexpr std::uint32_t kSilver = 0xC0C0C0;
 // A line of the form's font at 96 dpi: 11 pixels of character and leading.
 constexpr int kTextRow = 13;
 
@@ -166,6 +167,8 @@ protected:
 // In a black scheme every label and radio button shows its text in the
 // system's text colour on the system's face, in the main window, the weight
 // settings and the about box; the group boxes keep their silver.
+// The scheme is chosen before the program starts: Windows tells running
+// programs of a new scheme too, Wine hands it only to those started after.
 TEST_F(ReadabilityTest, HighContrastShowsEveryTextInTheSystemColours) {
     ColourScheme scheme(ColourScheme::HighContrastBlack());
     CheckEveryWindow([&](const TForm& design, HWND form) {
@@ -173,6 +176,11 @@ TEST_F(ReadabilityTest, HighContrastShowsEveryTextInTheSystemColours) {
         GetClientRect(form, &client);
         const RECT face{2, client.bottom - 4, 4, client.bottom - 2};
         EXPECT_EQ(CountColour(form, face, kBlack), 4u) << "the window's face is not black";
+        if (&design == &MainFormDesign()) {
+            const RECT group{4, 100, 6, 102};
+            EXPECT_EQ(CountColour(WindowOf(form, design, MainFormDesign().GroupBox1), group, kSilver), 4u)
+                << "the cargo group is not silver";
+        }
         for (const TControl* control : design.Controls) {
             if (!PlainText(*control)) continue;
             HWND parent = ParentWindow(form, design, *control);
