@@ -4,11 +4,12 @@ namespace {
 
 constexpr int kDesignDpi = 96;
 
-// MulDiv's rounding (half away from zero), without importing it.
+// MulDiv's rounding (half away from zero), without importing it; a window's
+// pixels times a screen's dpi stay far within an int.
 int Scale(int value, int dpi) {
-    const long long product = static_cast<long long>(value) * dpi;
-    const long long half = kDesignDpi / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / kDesignDpi : (product - half) / kDesignDpi);
+    const int product = value * dpi;
+    const int half = kDesignDpi / 2;
+    return product >= 0 ? (product + half) / kDesignDpi : (product - half) / kDesignDpi;
 }
 
 }  // namespace
