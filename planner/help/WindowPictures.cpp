@@ -16,6 +16,7 @@
 #include "ControlIds.h"
 #include "LastoraProcess.h"
 #include "ScreenCapture.h"
+#include "SystemSettings.h"
 #include "forms/MainForm.h"
 #include "TestFiles.h"
 #include "TestFolder.h"
@@ -201,6 +202,33 @@ TEST_F(WindowPictures, EveryWindowOfARun) {
     SaveBox("Lastora", "box-cannot-write-settings", IDOK);
     folder_.SetReadOnly("Lastora.cfg", false);
 
+    LastoraProcess::CloseWindow(main_);
+    ASSERT_TRUE(program_->WaitForExit());
+}
+
+// The main window at 120 dpi (Windows' large fonts) and the weight settings
+// in a black high-contrast scheme; each run of the program reads the setting
+// at its start.
+TEST_F(WindowPictures, LargeFontsAndHighContrast) {
+    ASSERT_NO_FATAL_FAILURE(WriteSample(true));
+    {
+        ScreenDpiSetting largeFonts(120);
+        Start();
+        main_ = program_->WaitForForm(kMainCaption, LastoraProcess::kStartTimeoutMs);
+        SaveWindow(*program_, main_, "main-120dpi");
+        LastoraProcess::CloseWindow(main_);
+        ASSERT_TRUE(program_->WaitForExit());
+    }
+    ColourScheme highContrast(ColourScheme::HighContrastBlack());
+    Start();
+    main_ = program_->WaitForForm(kMainCaption, LastoraProcess::kStartTimeoutMs);
+    ASSERT_NE(main_, nullptr);
+    Menu("WeightSettings1");
+    HWND weights = program_->WaitForForm("LASTORA weight settings:");
+    SaveWindow(*program_, weights, "weight-settings-high-contrast");
+    const TForm5& w = WeightsDesign();
+    LastoraProcess::Click(program_->Control(weights, ControlId(w, w.Button2)));
+    ASSERT_TRUE(program_->WaitFor("the weight settings to close", [&] { return !IsWindowVisible(weights); }));
     LastoraProcess::CloseWindow(main_);
     ASSERT_TRUE(program_->WaitForExit());
 }

@@ -29,10 +29,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >/dev/null 2>&1 || true
   # Let the session end, so that no Wine process outlives this script.
   wineserver -w
-  # The windows are drawn in MS Sans Serif: Wine's own font files, put where
-  # this Wine looks for them (it does not find them in its data folder).
-  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
-  cp -n /usr/share/wine/fonts/sserife*.fon /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 fi
 [ -f "$WINEPREFIX/system.reg" ] || { echo "Wine prefix $WINEPREFIX could not be made" >&2; exit 1; }
+# The windows are drawn in MS Sans Serif: Wine's own font files, put where
+# this Wine looks for them (it does not find them in its data folder); the
+# large-font one (sseriff.fon) is the face at 120 dpi and above.
+mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+cp -n /usr/share/wine/fonts/sserife*.fon /usr/share/wine/fonts/sseriff.fon /usr/share/wine/fonts/tahoma*.ttf \
+  "$WINEPREFIX/drive_c/windows/Fonts/"
 echo "Wine prefix $WINEPREFIX ready on display $DISPLAY"

@@ -1,12 +1,12 @@
 #include "BoxDrawnPeers.h"
 
 #include "FormWindow.h"
+#include "Scaling.h"
 
 namespace {
 
 RECT PlaceOf(const TControl& control) {
-    const Bounds& b = control.BoundsRect;
-    return RECT{b.Left, b.Top, b.Left + b.Width, b.Top + b.Height};
+    return ScaledPlace(control.BoundsRect);
 }
 
 // How a static control draws a left-aligned text.

@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "FormWindow.h"
+#include "Scaling.h"
 #include "Subclass.h"
 
 namespace {
@@ -9,6 +10,9 @@ namespace {
 constexpr int kListRows = 6;
 
 bool FieldMessage(NativePeer& peer, HWND hwnd, UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+    // The box's text part shows its selection without the focus too: a box
+    // left behind drops it, as a standard box shows none.
+    if (message == WM_KILLFOCUS) SendMessageA(hwnd, EM_SETSEL, static_cast<WPARAM>(-1), 0);
     if (message != WM_CHAR) return false;
     if (!static_cast<ComboBoxPeer&>(peer).Typed(hwnd, static_cast<char>(wParam))) return false;
     result = 0;
@@ -23,9 +27,11 @@ void ComboBoxPeer::Create(HWND parent, int id) {
         SendMessageA(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
     // The text part keeps the designed height; the window's own height is
     // the one of the dropped list.
-    SendMessageA(hwnd_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), combo_.BoundsRect.Height - 6);
+    const RECT place = ScaledPlace(combo_.BoundsRect);
+    const int height = place.bottom - place.top;
+    SendMessageA(hwnd_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height - 6);
     const int rowHeight = static_cast<int>(SendMessageA(hwnd_, CB_GETITEMHEIGHT, 0, 0));
-    SetWindowPos(hwnd_, nullptr, 0, 0, combo_.BoundsRect.Width, combo_.BoundsRect.Height + kListRows * rowHeight + 2,
+    SetWindowPos(hwnd_, nullptr, 0, 0, place.right - place.left, height + kListRows * rowHeight + 2,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     field_ = FindWindowExA(hwnd_, nullptr, "Edit", nullptr);
     Subclass(hwnd_, *this, nullptr);
@@ -36,7 +42,11 @@ void ComboBoxPeer::Create(HWND parent, int id) {
 void ComboBoxPeer::Refresh() {
     NativePeer::Refresh();
     SetText(combo_.Text());
-    SendMessageA(hwnd_, CB_SETEDITSEL, 0, MAKELPARAM(combo_.SelStart(), -1));
+    // The completed rest shows selected while the user types into the box;
+    // a box without the focus shows no selection, as a standard one, so
+    // that only one control looks focused.
+    const bool focused = GetFocus() == field_ || GetFocus() == hwnd_;
+    SendMessageA(hwnd_, CB_SETEDITSEL, 0, focused ? MAKELPARAM(combo_.SelStart(), -1) : MAKELPARAM(-1, 0));
 }
 
 // Keys typed where the text's selection runs to its end go through the

@@ -1,6 +1,7 @@
 #include "NativePeer.h"
 
 #include "FormWindow.h"
+#include "Scaling.h"
 #include "WindowRouting.h"
 
 // A control hidden while it holds the keyboard focus hands the focus to its
@@ -21,10 +22,11 @@ void NativePeer::Refresh() {
 
 HWND NativePeer::CreateChild(const char* windowClass, const char* text, DWORD style, DWORD exStyle, HWND parent,
                              int id) {
-    const Bounds& b = control_.BoundsRect;
+    const RECT place = ScaledPlace(control_.BoundsRect);
     style |= WS_CHILD | WS_CLIPSIBLINGS | (control_.Visible() ? WS_VISIBLE : 0);
-    hwnd_ = CreateWindowExA(exStyle, windowClass, text, style, b.Left, b.Top, b.Width, b.Height, parent,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+    hwnd_ = CreateWindowExA(exStyle, windowClass, text, style, place.left, place.top, place.right - place.left,
+                            place.bottom - place.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                            GetModuleHandleA(nullptr), nullptr);
     RegisterChild(hwnd_, this);
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.Font()), FALSE);
     return hwnd_;

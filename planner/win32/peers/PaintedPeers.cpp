@@ -70,7 +70,7 @@ void BoxPeer::Paint(HDC dc, const RECT& client) {
         DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
         SetBkMode(dc, OPAQUE);
         SetBkColor(dc, static_cast<COLORREF>(Color::Silver));
-        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         TextOutA(dc, 8, 0, caption_->c_str(), static_cast<int>(caption_->size()));
     } else {
         PaintBevel(dc, client);

@@ -2,12 +2,13 @@
 
 #include "core/Dialogs.h"
 #include "FormWindow.h"
+#include "Scaling.h"
 #include "Subclass.h"
 
 namespace {
 
 const char* const kSpinButtonClass = "LastoraSpinButton";
-constexpr int kButtonWidth = 15;
+constexpr int kButtonWidth = 15;  // at 96 dpi
 constexpr UINT kFirstRepeatMs = 400;
 constexpr UINT kRepeatMs = 100;
 constexpr UINT_PTR kRepeatTimer = 1;
@@ -133,10 +134,11 @@ void SpinEditPeer::Create(HWND parent, int id) {
     Subclass(hwnd_, *this, FieldMessage);
     RECT client;
     GetClientRect(hwnd_, &client);
-    buttons_ = CreateWindowExA(0, kSpinButtonClass, "", WS_CHILD | WS_VISIBLE, client.right - kButtonWidth, 0,
-                               kButtonWidth, client.bottom, hwnd_, nullptr, GetModuleHandleA(nullptr), nullptr);
+    const int buttonWidth = Scaled(kButtonWidth);
+    buttons_ = CreateWindowExA(0, kSpinButtonClass, "", WS_CHILD | WS_VISIBLE, client.right - buttonWidth, 0,
+                               buttonWidth, client.bottom, hwnd_, nullptr, GetModuleHandleA(nullptr), nullptr);
     SetWindowLongPtrA(buttons_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new SpinButtons{this, hwnd_}));
-    SendMessageA(hwnd_, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, kButtonWidth + 1));
+    SendMessageA(hwnd_, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, buttonWidth + 1));
 }
 
 void SpinEditPeer::Refresh() {

@@ -2,9 +2,29 @@
 
 #include "core/Dialogs.h"
 
+namespace {
+
+// Takes the default frame off a push button that does not hold the focus.
+BOOL CALLBACK ClearDefault(HWND child, LPARAM focus) {
+    if (child != reinterpret_cast<HWND>(focus) && (SendMessageA(child, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON))
+        SendMessageA(child, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    return TRUE;
+}
+
+}  // namespace
+
+// Our windows have no default button. As in a dialog without one, only a
+// push button that holds the focus wears the default frame (Enter presses
+// it). The dialog manager gives and takes the frame for the keys it moves
+// the focus with; a click into a field would leave it behind.
+void FocusKeeper::ClearDefaultFrame(HWND focus) const {
+    EnumChildWindows(hwnd_, ClearDefault, reinterpret_cast<LPARAM>(focus));
+}
+
 void FocusKeeper::ControlFocused(TControl& control) {
     focus_ = GetFocus();
     ownFocus_ = false;
+    ClearDefaultFrame(focus_);
     RunAction([&] { form_.FocusControl(control); });
 }
 
@@ -12,6 +32,7 @@ void FocusKeeper::ToWindowItself() {
     focus_ = nullptr;
     ownFocus_ = true;
     SetFocus(hwnd_);
+    ClearDefaultFrame(nullptr);
     form_.FocusSelf();
 }
 

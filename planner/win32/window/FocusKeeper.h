@@ -27,6 +27,7 @@ public:
 
 private:
     bool Reachable(HWND window) const;
+    void ClearDefaultFrame(HWND focus) const;
 
     TForm& form_;
     HWND hwnd_ = nullptr;

@@ -3,6 +3,8 @@
 #include <map>
 #include <tuple>
 
+#include "Scaling.h"
+
 namespace {
 
 int CALLBACK FoundFace(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) {
@@ -43,9 +45,9 @@ HFONT GetFont(const FontRequest& request) {
     auto key = std::make_tuple(face, request.Height, request.Bold, request.Underline);
     auto found = fonts.find(key);
     if (found != fonts.end()) return found->second;
-    HFONT font = CreateFontA(-request.Height, 0, 0, 0, request.Bold ? FW_BOLD : FW_NORMAL, FALSE, request.Underline,
-                             FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+    HFONT font = CreateFontA(-Scaled(request.Height), 0, 0, 0, request.Bold ? FW_BOLD : FW_NORMAL, FALSE,
+                             request.Underline, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                             DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
     fonts.emplace(key, font);
     return font;
 }

@@ -10,6 +10,7 @@
 #include "Fonts.h"
 #include "Layout.h"
 #include "MenuBar.h"
+#include "Scaling.h"
 #include "WindowRouting.h"
 #include "core/Dialogs.h"
 
@@ -85,7 +86,7 @@ HFONT FormWindow::Font() const {
 void FormWindow::CreateWindowFor(HWND owner) {
     const DWORD style = StyleFor(form_.Border);
     const DWORD exStyle = WS_EX_CONTROLPARENT | (form_.Border == BorderStyle::Dialog ? WS_EX_DLGMODALFRAME : 0);
-    RECT rect{0, 0, form_.BoundsRect.Width, form_.BoundsRect.Height};
+    RECT rect{0, 0, Scaled(form_.BoundsRect.Width), Scaled(form_.BoundsRect.Height)};
     if (form_.Border == BorderStyle::Dialog) AdjustWindowRectEx(&rect, style, FALSE, exStyle);
     HMENU menuBar = menu_ ? BuildMenuBar(*menu_) : nullptr;
     hwnd_ = CreateWindowExA(exStyle, FormClass, form_.Caption.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -193,7 +194,7 @@ void FormWindow::SetMenu(const std::vector<TMenuItem>& menu) {
     if (!hwnd_) return;
     ::SetMenu(hwnd_, BuildMenuBar(menu));
     // The menu bar takes its room from the client area; the outer size stays.
-    SetWindowPos(hwnd_, nullptr, 0, 0, form_.BoundsRect.Width, form_.BoundsRect.Height,
+    SetWindowPos(hwnd_, nullptr, 0, 0, Scaled(form_.BoundsRect.Width), Scaled(form_.BoundsRect.Height),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -250,6 +251,14 @@ LRESULT FormWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE:
             LayoutChildren(nullptr);
             return 0;
+        case WM_SYSCOLORCHANGE:
+        case WM_SETTINGCHANGE:
+            // The user chose other colours (a high-contrast scheme): the
+            // controls paint with the system's colours as they are now, so a
+            // repaint of everything shows them. The system tells only the
+            // top-level windows.
+            RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+            break;
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_INACTIVE)
                 focus_.Remember();

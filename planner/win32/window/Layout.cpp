@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ChildWindow.h"
+#include "Scaling.h"
 
 void PlaceAligned(const std::vector<ChildWindow*>& children, RECT area) {
     auto place = [](ChildWindow* child, int x, int y, int width, int height) {
@@ -12,7 +13,7 @@ void PlaceAligned(const std::vector<ChildWindow*>& children, RECT area) {
     for (Align pass : {Align::Top, Align::Bottom, Align::Client}) {
         for (ChildWindow* child : children) {
             if (child->Control().Alignment != pass) continue;
-            const int height = child->Control().BoundsRect.Height;
+            const int height = Scaled(child->Control().BoundsRect.Height);
             const int width = area.right - area.left;
             if (pass == Align::Top) {
                 place(child, area.left, area.top, width, height);

@@ -64,12 +64,14 @@ bool RouteChildNotice(ChildWindow* self, UINT message, WPARAM wParam, LPARAM lPa
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN: {
             // Labels, radio buttons and buttons take the background of the
-            // box they stand in.
+            // box they stand in, and the system's text colour unless the
+            // control has its own.
             HDC dc = reinterpret_cast<HDC>(wParam);
             HBRUSH back = self ? self->Background() : GetSysColorBrush(COLOR_BTNFACE);
             LOGBRUSH info{};
             GetObject(back, sizeof info, &info);
             SetBkColor(dc, info.lbColor);
+            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
             if (ChildWindow* window = ChildOf(child)) window->Colors(dc);
             result = reinterpret_cast<LRESULT>(back);
             return true;

@@ -1,0 +1,35 @@
+#include "Scaling.h"
+
+namespace {
+
+constexpr int kDesignDpi = 96;
+
+// MulDiv's rounding (half away from zero), without importing it; a window's
+// pixels times a screen's dpi stay far within an int.
+int Scale(int value, int dpi) {
+    const int product = value * dpi;
+    const int half = kDesignDpi / 2;
+    return product >= 0 ? (product + half) / kDesignDpi : (product - half) / kDesignDpi;
+}
+
+}  // namespace
+
+// Read once at start, as the system gives the dpi to a program for its run.
+int ScreenDpi() {
+    static const int dpi = [] {
+        HDC screen = GetDC(nullptr);
+        const int read = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        return read > 0 ? read : kDesignDpi;
+    }();
+    return dpi;
+}
+
+int Scaled(int designPixels) {
+    return Scale(designPixels, ScreenDpi());
+}
+
+RECT ScaledPlace(const Bounds& design) {
+    return RECT{Scaled(design.Left), Scaled(design.Top), Scaled(design.Left + design.Width),
+                Scaled(design.Top + design.Height)};
+}
