@@ -10,7 +10,8 @@ constexpr int kListRows = 6;
 
 bool FieldMessage(NativePeer& peer, HWND hwnd, UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
     auto& combo = static_cast<ComboBoxPeer&>(peer);
-    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) combo.KeyDown(static_cast<int>(wParam), message == WM_SYSKEYDOWN);
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN)
+        combo.KeyDown(static_cast<int>(wParam), message == WM_SYSKEYDOWN);
     if (message != WM_CHAR) return false;
     if (!combo.Typed(hwnd, static_cast<char>(wParam))) return false;
     result = 0;
