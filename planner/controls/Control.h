@@ -37,6 +37,10 @@ public:
     Align Alignment = Align::None;
     int TabOrder = -1;  // -1: takes no keyboard focus of its own
     CursorShape Cursor = CursorShape::Default;
+    // What assistive tools (screen readers) call the control, and the unit
+    // they read its value in; empty: what the system makes of its window.
+    std::string AccessibleName;
+    std::string ValueUnit;
 
     bool Visible() const { return visible_; }
     void SetVisible(bool visible) {

@@ -1,5 +1,7 @@
 #include "ComboBoxPeer.h"
 
+#include <oleacc.h>
+
 #include "core/Dialogs.h"
 #include "FormWindow.h"
 #include "Subclass.h"
@@ -93,6 +95,14 @@ void ComboBoxPeer::Command(int code) {
             if (std::string text = Text(); text != combo_.Text()) RunAction([&] { combo_.UserEdited(text); });
             break;
     }
+}
+
+// The box and its text part read alike, whichever has the tool's attention.
+AccessibleFacts ComboBoxPeer::Accessible(HWND part) const {
+    AccessibleFacts facts = NativePeer::Accessible(part);
+    facts.role = part == field_ ? ROLE_SYSTEM_TEXT : ROLE_SYSTEM_COMBOBOX;
+    facts.value = combo_.Text();
+    return facts;
 }
 
 void ComboBoxPeer::PickSelected() {

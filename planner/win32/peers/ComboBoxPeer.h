@@ -13,6 +13,7 @@ public:
     void Refresh() override;
     void Command(int code) override;
     bool Focusable() const override { return true; }
+    AccessibleFacts Accessible(HWND part) const override;
 
     // A character typed into the text part; false leaves it to the system.
     bool Typed(HWND field, char c);

@@ -1,5 +1,7 @@
 #include "PaintedPeers.h"
 
+#include <oleacc.h>
+
 #include "FormWindow.h"
 #include "WindowRouting.h"
 
@@ -105,6 +107,13 @@ void GaugePeer::Refresh() {
     PaintedPeer::Refresh();
     SetText(gauge_.PercentText());
     Repaint();
+}
+
+AccessibleFacts GaugePeer::Accessible(HWND part) const {
+    AccessibleFacts facts = PaintedPeer::Accessible(part);
+    facts.role = ROLE_SYSTEM_PROGRESSBAR;
+    facts.value = gauge_.PercentText();
+    return facts;
 }
 
 void GaugePeer::Paint(HDC dc, const RECT& client) {

@@ -36,6 +36,7 @@ public:
     void Refresh() override;
     void Paint(HDC dc, const RECT& client) override;
     bool PaintInto(HDC dc, POINT origin) override;
+    AccessibleFacts Accessible(HWND part) const override;
 
 private:
     TGauge& gauge_;
