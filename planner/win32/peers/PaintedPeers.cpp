@@ -40,6 +40,16 @@ void BoxPeer::Create(HWND parent, int id) {
     CreatePainted(parent, id, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
 }
 
+// A group box reads as the group of the controls in it, by its caption.
+AccessibleFacts BoxPeer::Accessible(HWND part) const {
+    AccessibleFacts facts = PaintedPeer::Accessible(part);
+    if (caption_) {
+        facts.name = *caption_;
+        facts.role = ROLE_SYSTEM_GROUPING;
+    }
+    return facts;
+}
+
 HBRUSH BoxPeer::Background() const {
     return caption_ ? SilverBrush() : GetSysColorBrush(COLOR_BTNFACE);
 }

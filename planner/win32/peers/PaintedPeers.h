@@ -17,6 +17,7 @@ public:
     bool IsContainer() const override { return true; }
     RECT ContentRect() const override;
     HBRUSH Background() const override;
+    AccessibleFacts Accessible(HWND part) const override;
 
 private:
     void PaintBevel(HDC dc, const RECT& client);

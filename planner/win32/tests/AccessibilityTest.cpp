@@ -87,7 +87,7 @@ void ExpectEveryShownControlNamed(HWND form) {
     EnumChildWindows(form, CollectShown, reinterpret_cast<LPARAM>(&shown));
     const long named[] = {ROLE_SYSTEM_TEXT,        ROLE_SYSTEM_COMBOBOX,   ROLE_SYSTEM_SLIDER,
                           ROLE_SYSTEM_PROGRESSBAR, ROLE_SYSTEM_PUSHBUTTON, ROLE_SYSTEM_RADIOBUTTON,
-                          ROLE_SYSTEM_SPINBUTTON,  ROLE_SYSTEM_STATICTEXT};
+                          ROLE_SYSTEM_SPINBUTTON,  ROLE_SYSTEM_STATICTEXT, ROLE_SYSTEM_GROUPING};
     int controls = 0;
     for (HWND window : shown) {
         const Read read = ReadWindow(window);
@@ -154,6 +154,7 @@ TEST_F(AccessibilityTest, EveryControlSaysWhatItIsCargoOrFuel) {
     HWND cargo = Control(f.SpinEdit1);
     HWND cargoPresets = Control(f.ComboBox1);
     ExpectReads({
+        {Control(f.GroupBox1), "Load Cargo:", ROLE_SYSTEM_GROUPING, nullptr},
         {cargo, "Cargo weight in lbs", ROLE_SYSTEM_TEXT, "5000"},
         {FindWindowExA(cargo, nullptr, nullptr, nullptr), "Cargo weight in lbs", ROLE_SYSTEM_SPINBUTTON, "5000"},
         {cargoPresets, "Cargo load presets", ROLE_SYSTEM_COMBOBOX, "manual cargo load ..."},
@@ -185,6 +186,7 @@ TEST_F(AccessibilityTest, EveryControlSaysWhatItIsCargoOrFuel) {
     Menu("LoadFuel1");
     ASSERT_TRUE(program_->WaitFor("the fuel group", [&] { return IsWindowVisible(Control(f.GroupBox2)) != 0; }));
     ExpectReads({
+        {Control(f.GroupBox2), "Load Fuel:", ROLE_SYSTEM_GROUPING, nullptr},
         {Control(f.SpinEdit2), "Fuel weight in lbs", ROLE_SYSTEM_TEXT, "18250"},
         {Control(f.ComboBox2), "Fuel load presets", ROLE_SYSTEM_COMBOBOX, "manuel fuel load ..."},
         {Control(f.ScrollBar2), "Fuel weight", ROLE_SYSTEM_SLIDER, "18250 lbs"},

@@ -584,6 +584,18 @@ TEST_F(LastoraUiTest, BrowsingTheOpenPresetListAppliesOnlyTheItemItClosesOn) {
     EXPECT_TRUE(Reads(f.SpinEdit1, "5721"));
     EXPECT_EQ(TextOf(f.ComboBox1), "Half Load");
 
+    // A click on an item of the open list applies it.
+    ASSERT_TRUE(program_->Press(main_, {VK_F4}));
+    ASSERT_TRUE(program_->WaitFor("the list to open", dropped));
+    HWND list = nullptr;  // the shown drop-down list, a window of the desktop's
+    while ((list = FindWindowExA(nullptr, list, "ComboLBox", nullptr)) && !IsWindowVisible(list)) {
+    }
+    ASSERT_NE(list, nullptr);
+    const int rowHeight = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+    LastoraProcess::ClickAt(list, 5, rowHeight + rowHeight / 2);  // "Full Load"
+    EXPECT_TRUE(Reads(f.SpinEdit1, "11442"));
+    EXPECT_TRUE(program_->WaitFor("the list to close", closed));
+
     LastoraProcess::CloseWindow(main_);
     Confirm(kSaveQuestion, IDNO);
     ASSERT_TRUE(program_->WaitForExit());
