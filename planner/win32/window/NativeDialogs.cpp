@@ -9,8 +9,8 @@ namespace {
 
 HHOOK placing = nullptr;
 
-// The system words its boxes' buttons in the language of Windows ("Ja",
-// "Нет"), which would mix languages with our English texts, and their
+// The system words its boxes' buttons in the language of Windows ("&Ja",
+// "&Nein"), which would mix languages with our English texts, and their
 // mnemonics would not be the letters of our words: the buttons read as the
 // program does. The box's buttons carry the IDs of the answers on every
 // Windows version.
