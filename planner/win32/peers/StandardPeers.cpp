@@ -129,11 +129,12 @@ HBRUSH LabelPeer::Colors(HDC dc) {
     return nullptr;
 }
 
-// A named label (a summary) says what it is before what it shows.
+// A named label (a summary) says what it is before what it shows; a link
+// reads as one.
 AccessibleFacts LabelPeer::Accessible(HWND part) const {
     AccessibleFacts facts = NativePeer::Accessible(part);
     facts.name = facts.name.empty() ? label_.Caption() : facts.name + ": " + label_.Caption();
-    facts.role = ROLE_SYSTEM_STATICTEXT;
+    facts.role = label_.IsLink ? ROLE_SYSTEM_LINK : ROLE_SYSTEM_STATICTEXT;
     return facts;
 }
 

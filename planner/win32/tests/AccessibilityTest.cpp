@@ -16,6 +16,8 @@
 #include "ControlIds.h"
 #include "LastoraProcess.h"
 #include "TestFolder.h"
+#include "core/Shell.h"
+#include "forms/About.h"
 #include "forms/MainForm.h"
 #include "forms/WeightS.h"
 
@@ -87,7 +89,8 @@ void ExpectEveryShownControlNamed(HWND form) {
     EnumChildWindows(form, CollectShown, reinterpret_cast<LPARAM>(&shown));
     const long named[] = {ROLE_SYSTEM_TEXT,        ROLE_SYSTEM_COMBOBOX,   ROLE_SYSTEM_SLIDER,
                           ROLE_SYSTEM_PROGRESSBAR, ROLE_SYSTEM_PUSHBUTTON, ROLE_SYSTEM_RADIOBUTTON,
-                          ROLE_SYSTEM_SPINBUTTON,  ROLE_SYSTEM_STATICTEXT, ROLE_SYSTEM_GROUPING};
+                          ROLE_SYSTEM_SPINBUTTON,  ROLE_SYSTEM_STATICTEXT, ROLE_SYSTEM_GROUPING,
+                          ROLE_SYSTEM_LINK};
     int controls = 0;
     for (HWND window : shown) {
         const Read read = ReadWindow(window);
@@ -148,7 +151,7 @@ void ExpectReads(const std::vector<Expected>& table) {
 
 // The main window in the cargo group, the values following a change, then
 // the fuel group's controls in the same place saying fuel; and the weight
-// settings' four fields.
+// settings' four fields, and the about box.
 TEST_F(AccessibilityTest, EveryControlSaysWhatItIsCargoOrFuel) {
     const TForm1& f = MainFormDesign();
     HWND cargo = Control(f.SpinEdit1);
@@ -209,6 +212,15 @@ TEST_F(AccessibilityTest, EveryControlSaysWhatItIsCargoOrFuel) {
         {field(weights.Button2), "Cancel", ROLE_SYSTEM_PUSHBUTTON, nullptr},
     });
     ExpectEveryShownControlNamed(dialog);
+    LastoraProcess::Click(field(weights.Button2));
+    ASSERT_TRUE(program_->WaitFor("the dialog to close", [&] { return !IsWindowVisible(dialog); }));
+
+    static const TForm3 about;
+    Menu("About1");
+    HWND box = program_->WaitForForm("About LASTORA:");
+    ASSERT_NE(box, nullptr);
+    ExpectReads({{program_->Control(box, ControlId(about, about.Label6)), HomePageAddress, ROLE_SYSTEM_LINK, nullptr}});
+    ExpectEveryShownControlNamed(box);
 }
 
 }  // namespace
