@@ -8,7 +8,9 @@ test_program="$1"
 locales="${ORV_STATE_DIR:-$(mktemp -d)}/locales"
 if [ ! -d "$locales/de_DE.UTF-8" ]; then
   mkdir -p "$locales"
-  localedef -i de_DE -f UTF-8 "$locales/de_DE.UTF-8"
+  # Exit status 1 means warnings only; the locale is written all the same.
+  localedef -i de_DE -f UTF-8 "$locales/de_DE.UTF-8" || true
+  [ -d "$locales/de_DE.UTF-8" ] || { echo "localedef could not make de_DE.UTF-8 (package locales)"; exit 1; }
 fi
 status=0
 LOCPATH="$locales" LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 \
