@@ -62,12 +62,13 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
         if (!out) return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, IID_IAccessible)) {
+        if (IsEqualIID(riid, __uuidof(IUnknown)) || IsEqualIID(riid, __uuidof(IDispatch)) ||
+            IsEqualIID(riid, __uuidof(IAccessible))) {
             *out = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
         }
-        if (IsEqualIID(riid, IID_IEnumVARIANT) || IsEqualIID(riid, IID_IOleWindow))
+        if (IsEqualIID(riid, __uuidof(IEnumVARIANT)) || IsEqualIID(riid, __uuidof(IOleWindow)))
             return standard_->QueryInterface(riid, out);
         *out = nullptr;
         return E_NOINTERFACE;
@@ -199,11 +200,12 @@ bool AnswerObjectRequest(NativePeer& peer, HWND hwnd, WPARAM wParam, LPARAM lPar
     const AccessibilityLibrary& library = Library();
     if (!library.createStandard || !library.resultFromObject || !library.allocString) return false;
     IAccessible* standard = nullptr;
-    if (FAILED(library.createStandard(hwnd, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&standard))) ||
+    if (FAILED(
+            library.createStandard(hwnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))) ||
         !standard)
         return false;
     auto* named = new NamedAccessible(peer, hwnd, standard);
-    result = library.resultFromObject(IID_IAccessible, wParam, named);
+    result = library.resultFromObject(__uuidof(IAccessible), wParam, named);
     named->Release();
     return true;
 }

@@ -22,7 +22,9 @@ public:
     void Refresh() override;
 
     // What assistive tools are told about `part`, one of the control's windows.
-    virtual AccessibleFacts Accessible(HWND /*part*/) const { return {control_.AccessibleName, 0, ""}; }
+    virtual AccessibleFacts Accessible(HWND /*part*/) const {
+        return {control_.AccessibleName ? control_.AccessibleName : "", 0, ""};
+    }
 
 protected:
     // The native window of the control, with the common child styles.

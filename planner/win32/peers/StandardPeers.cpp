@@ -281,7 +281,7 @@ AccessibleFacts ScrollBarPeer::Accessible(HWND part) const {
     AccessibleFacts facts = NativePeer::Accessible(part);
     facts.role = ROLE_SYSTEM_SLIDER;
     facts.value = std::to_string(bar_.Position());
-    if (!bar_.ValueUnit.empty()) facts.value += " " + bar_.ValueUnit;
+    if (bar_.ValueUnit) facts.value += std::string(" ") + bar_.ValueUnit;
     return facts;
 }
 
