@@ -28,6 +28,7 @@ have_cmd wine || need+=(wine)
 if [ "$(dpkg --print-architecture)" = amd64 ]; then have_pkg wine64 || need+=(wine64); fi
 have_pkg fonts-dejavu-core || need+=(fonts-dejavu-core)
 have_pkg fonts-wine || need+=(fonts-wine)
+have_pkg locales || need+=(locales)
 # The release zip and installer, the manual's check (a validator, a browser to render it)
 # and the pictures of the windows.
 have_cmd zip || need+=(zip)

@@ -37,6 +37,11 @@ public:
     Align Alignment = Align::None;
     int TabOrder = -1;  // -1: takes no keyboard focus of its own
     CursorShape Cursor = CursorShape::Default;
+    // What assistive tools (screen readers) call the control, and the unit
+    // they read its value in; nullptr: what the system makes of its window.
+    // Plain pointers to literals keep every control's making and ending small.
+    const char* AccessibleName = nullptr;
+    const char* ValueUnit = nullptr;
 
     bool Visible() const { return visible_; }
     void SetVisible(bool visible) {

@@ -85,6 +85,20 @@ TForm1::TForm1() : TForm("Form1", {0, 0, 425, 425}, "LASTORA version1.0 [Orvanta
     RadioButton1.Siblings = {&RadioButton2};
     RadioButton2.Siblings = {&RadioButton1};
 
+    // Names for assistive tools: the labels are drawn, not windows, and
+    // the same place shows the cargo's or the fuel's controls.
+    SpinEdit1.AccessibleName = "Cargo weight in lbs";
+    SpinEdit2.AccessibleName = "Fuel weight in lbs";
+    ComboBox1.AccessibleName = "Cargo load presets";
+    ComboBox2.AccessibleName = "Fuel load presets";
+    ScrollBar1.AccessibleName = "Cargo weight";
+    ScrollBar2.AccessibleName = "Fuel weight";
+    ScrollBar1.ValueUnit = ScrollBar2.ValueUnit = "lbs";
+    Gauge1.AccessibleName = "Cargo load in percent";
+    Gauge2.AccessibleName = "Fuel load in percent";
+    Label5.AccessibleName = "Cargo Weight";
+    Label6.AccessibleName = "Fuel Weight";
+
     SpinEdit1.TabOrder = 0;
     ComboBox1.TabOrder = 1;
     ScrollBar1.TabOrder = 2;

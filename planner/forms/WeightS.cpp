@@ -17,6 +17,11 @@ std::string UnitLabel(int32_t pounds) {
 TForm5::TForm5() : TForm("Form5", {0, 0, 331, 200}, "LASTORA weight settings:") {
     Border = BorderStyle::Dialog;
     SpinEdit1.MaxLength = SpinEdit4.MaxLength = SpinEdit5.MaxLength = 5;
+    // Names for assistive tools, which would not find the labels.
+    SpinEdit1.AccessibleName = "Aircraft Empty Weight in lbs";
+    SpinEdit2.AccessibleName = "Maximum Takeoff Weight in lbs";
+    SpinEdit4.AccessibleName = "Maximum Cargo Weight in lbs";
+    SpinEdit5.AccessibleName = "Maximum Fuel Weight in lbs";
     SpinEdit1.TabOrder = 0;
     SpinEdit2.TabOrder = 1;
     SpinEdit4.TabOrder = 2;

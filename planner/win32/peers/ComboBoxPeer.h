@@ -13,11 +13,20 @@ public:
     void Refresh() override;
     void Command(int code) override;
     bool Focusable() const override { return true; }
+    AccessibleFacts Accessible(HWND part) const override;
 
     // A character typed into the text part; false leaves it to the system.
     bool Typed(HWND field, char c);
+    // A key pressed in the text part, before the system handles it.
+    void KeyDown(int key, bool alt);
 
 private:
+    enum class Closing { Unsaid, Chosen, Cancelled };
+
+    void PickSelected();
+    void ShowChosen();
+
     TComboBox& combo_;
     HWND field_ = nullptr;
+    Closing closing_ = Closing::Unsaid;
 };

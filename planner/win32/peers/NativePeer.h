@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "AccessibleObject.h"
 #include "ChildWindow.h"
 
 class FormWindow;
@@ -19,6 +20,11 @@ public:
     FormWindow& Form() const { return form_; }
 
     void Refresh() override;
+
+    // What assistive tools are told about `part`, one of the control's windows.
+    virtual AccessibleFacts Accessible(HWND /*part*/) const {
+        return {control_.AccessibleName ? control_.AccessibleName : "", 0, ""};
+    }
 
 protected:
     // The native window of the control, with the common child styles.

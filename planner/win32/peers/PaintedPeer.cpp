@@ -45,6 +45,7 @@ LRESULT CALLBACK PaintedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     LRESULT result = 0;
     if (RouteChildNotice(peer, message, wParam, lParam, result)) return result;
     if (peer->Message(message, wParam, lParam, result)) return result;
+    if (message == WM_GETOBJECT && AnswerObjectRequest(*peer, hwnd, wParam, lParam, result)) return result;
     switch (message) {
         case WM_ERASEBKGND:
             return 1;

@@ -1,5 +1,7 @@
 #include "PaintedPeers.h"
 
+#include <oleacc.h>
+
 #include "FormWindow.h"
 #include "Pictures.h"
 #include "WindowRouting.h"
@@ -37,6 +39,16 @@ BoxPeer::BoxPeer(FormWindow& form, TGroupBox& box) : PaintedPeer(form, box), cap
 
 void BoxPeer::Create(HWND parent, int id) {
     CreatePainted(parent, id, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
+}
+
+// A group box reads as the group of the controls in it, by its caption.
+AccessibleFacts BoxPeer::Accessible(HWND part) const {
+    AccessibleFacts facts = PaintedPeer::Accessible(part);
+    if (caption_) {
+        facts.name = *caption_;
+        facts.role = ROLE_SYSTEM_GROUPING;
+    }
+    return facts;
 }
 
 HBRUSH BoxPeer::Background() const {
@@ -106,6 +118,13 @@ void GaugePeer::Refresh() {
     PaintedPeer::Refresh();
     SetText(gauge_.PercentText());
     Repaint();
+}
+
+AccessibleFacts GaugePeer::Accessible(HWND part) const {
+    AccessibleFacts facts = PaintedPeer::Accessible(part);
+    facts.role = ROLE_SYSTEM_PROGRESSBAR;
+    facts.value = gauge_.PercentText();
+    return facts;
 }
 
 void GaugePeer::Paint(HDC dc, const RECT& client) {

@@ -17,6 +17,7 @@ public:
     bool IsContainer() const override { return true; }
     RECT ContentRect() const override;
     HBRUSH Background() const override;
+    AccessibleFacts Accessible(HWND part) const override;
 
 private:
     void PaintBevel(HDC dc, const RECT& client);
@@ -36,6 +37,7 @@ public:
     void Refresh() override;
     void Paint(HDC dc, const RECT& client) override;
     bool PaintInto(HDC dc, POINT origin) override;
+    AccessibleFacts Accessible(HWND part) const override;
 
 private:
     TGauge& gauge_;

@@ -1,5 +1,7 @@
 #include "SpinEditPeer.h"
 
+#include <oleacc.h>
+
 #include "core/Dialogs.h"
 #include "FormWindow.h"
 #include "Scaling.h"
@@ -82,6 +84,11 @@ LRESULT CALLBACK SpinButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         case WM_CAPTURECHANGED:
             Stop(hwnd, *buttons);
             return 0;
+        case WM_GETOBJECT: {
+            LRESULT result = 0;
+            if (AnswerObjectRequest(*buttons->peer, hwnd, wParam, lParam, result)) return result;
+            break;
+        }
         case WM_NCDESTROY:
             SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
             delete buttons;
@@ -162,6 +169,14 @@ void SpinEditPeer::Command(int code) {
     if (code != EN_CHANGE) return;
     std::string text = Text();
     if (text != spin_.Text()) RunAction([&] { spin_.UserEdited(text); });
+}
+
+// The field is an editable text; its buttons are told apart by their role.
+AccessibleFacts SpinEditPeer::Accessible(HWND part) const {
+    AccessibleFacts facts = NativePeer::Accessible(part);
+    facts.role = part == buttons_ ? ROLE_SYSTEM_SPINBUTTON : ROLE_SYSTEM_TEXT;
+    facts.value = spin_.Text();
+    return facts;
 }
 
 void SpinEditPeer::Step(bool up) {

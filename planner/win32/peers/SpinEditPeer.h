@@ -14,6 +14,8 @@ public:
     void Command(int code) override;
     bool Focusable() const override { return true; }
 
+    AccessibleFacts Accessible(HWND part) const override;
+
     void Step(bool up);
 
 private:

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <oleacc.h>
+
 #include "core/Dialogs.h"
 #include "Fonts.h"
 #include "FormWindow.h"
@@ -57,6 +59,19 @@ bool RadioButtonMessage(NativePeer& peer, HWND hwnd, UINT message, WPARAM wParam
             return true;
     }
     return false;
+}
+
+// A button without a name of its own is called by its caption, as read
+// (without the mnemonic's "&").
+AccessibleFacts NamedByCaption(AccessibleFacts facts, const std::string& caption, long role) {
+    if (facts.name.empty()) {
+        for (size_t i = 0; i < caption.size(); ++i) {
+            if (caption[i] == '&' && i + 1 < caption.size()) ++i;  // "&&" reads as "&"
+            facts.name += caption[i];
+        }
+    }
+    facts.role = role;
+    return facts;
 }
 
 // The rectangle of a window in its parent's client coordinates.
@@ -114,6 +129,15 @@ HBRUSH LabelPeer::Colors(HDC dc) {
     return nullptr;
 }
 
+// A named label (a summary) says what it is before what it shows; a link
+// reads as one.
+AccessibleFacts LabelPeer::Accessible(HWND part) const {
+    AccessibleFacts facts = NativePeer::Accessible(part);
+    facts.name = facts.name.empty() ? label_.Caption() : facts.name + ": " + label_.Caption();
+    facts.role = label_.IsLink ? ROLE_SYSTEM_LINK : ROLE_SYSTEM_STATICTEXT;
+    return facts;
+}
+
 // A hidden field gets its window when it first shows (the main window's
 // reload signal never does: its text lives in the control). Shown late, it
 // comes last in its box's tab order.
@@ -148,6 +172,10 @@ void ButtonPeer::Create(HWND parent, int id) {
     Subclass(hwnd_, *this, ButtonMessage);
 }
 
+AccessibleFacts ButtonPeer::Accessible(HWND part) const {
+    return NamedByCaption(NativePeer::Accessible(part), button_.Caption, ROLE_SYSTEM_PUSHBUTTON);
+}
+
 // A pressed button takes the focus before its click runs, so that a field
 // left behind has finished (clamped) its value first.
 void ButtonPeer::Command(int code) {
@@ -162,6 +190,12 @@ void ButtonPeer::Command(int code) {
 void RadioButtonPeer::Create(HWND parent, int id) {
     CreateChild("BUTTON", radio_.Caption.c_str(), BS_RADIOBUTTON, 0, parent, id);
     Subclass(hwnd_, *this, RadioButtonMessage);
+}
+
+AccessibleFacts RadioButtonPeer::Accessible(HWND part) const {
+    AccessibleFacts facts = NamedByCaption(NativePeer::Accessible(part), radio_.Caption, ROLE_SYSTEM_RADIOBUTTON);
+    if (radio_.Checked()) facts.state = STATE_SYSTEM_CHECKED;
+    return facts;
 }
 
 // The group in its tab order, round from the last button to the first.
@@ -240,6 +274,15 @@ void ScrollBarPeer::Scroll(int request) {
     const int32_t clamped = static_cast<int32_t>(std::clamp<int64_t>(position, bar_.Min(), bar_.Max()));
     RunAction([&] { bar_.SetPosition(clamped); });
     Refresh();  // a position the control refused still puts the thumb back
+}
+
+// The slider reads as one, its position in its unit.
+AccessibleFacts ScrollBarPeer::Accessible(HWND part) const {
+    AccessibleFacts facts = NativePeer::Accessible(part);
+    facts.role = ROLE_SYSTEM_SLIDER;
+    facts.value = std::to_string(bar_.Position());
+    if (bar_.ValueUnit) facts.value += std::string(" ") + bar_.ValueUnit;
+    return facts;
 }
 
 namespace {

@@ -14,6 +14,7 @@ public:
     void Refresh() override;
     void Command(int code) override;
     HBRUSH Colors(HDC dc) override;
+    AccessibleFacts Accessible(HWND part) const override;
 
 private:
     HFONT font_ = nullptr;
@@ -42,6 +43,7 @@ public:
     void Create(HWND parent, int id) override;
     void Command(int code) override;
     bool Focusable() const override { return true; }
+    AccessibleFacts Accessible(HWND part) const override;
 
 private:
     TButton& button_;
@@ -54,6 +56,7 @@ public:
     void Refresh() override;
     void Command(int code) override;
     bool Focusable() const override { return true; }
+    AccessibleFacts Accessible(HWND part) const override;
 
     // An arrow key: the next or previous button of the group takes the focus
     // and is selected.
@@ -70,6 +73,7 @@ public:
     void Refresh() override;
     void Scroll(int request) override;
     bool Focusable() const override { return true; }
+    AccessibleFacts Accessible(HWND part) const override;
 
 private:
     TScrollBar& bar_;

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "AccessibleObject.h"
 #include "FormWindow.h"
 #include "NativePeer.h"
 
@@ -45,6 +46,7 @@ LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         return CallWindowProcA(original, hwnd, message, wParam, lParam);
     }
     LRESULT result = 0;
+    if (message == WM_GETOBJECT && AnswerObjectRequest(*sub->peer, hwnd, wParam, lParam, result)) return result;
     if (sub->handler && sub->handler(*sub->peer, hwnd, message, wParam, lParam, result)) return result;
     return CallWindowProcA(sub->original, hwnd, message, wParam, lParam);
 }

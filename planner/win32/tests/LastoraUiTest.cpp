@@ -537,6 +537,70 @@ TEST_F(LastoraUiTest, KeyboardFollowsTheGroupSwitches) {
     ASSERT_TRUE(program_->WaitForExit());
 }
 
+// In the open preset list the arrow keys only move the highlight: passing
+// "Random Load ..." rolls nothing, Esc puts the box back, and the item the
+// list closes on with Enter or Alt+Up applies. In the closed box an arrow
+// key applies its item at once.
+TEST_F(LastoraUiTest, BrowsingTheOpenPresetListAppliesOnlyTheItemItClosesOn) {
+    WriteSampleFiles();
+    Start();
+    const TForm1& f = MainFormDesign();
+    HWND combo = Control(f.ComboBox1), field = FindWindowExA(combo, nullptr, "Edit", nullptr);
+    HWND picture = Control(f.Image1);
+    auto dropped = [&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; };
+    auto closed = [&] { return !dropped(); };
+    EXPECT_TRUE(program_->WaitFor("the cargo field to have the focus",
+                                  [&] { return program_->Focus() == Control(f.SpinEdit1); }));
+    ASSERT_TRUE(program_->Press(main_, {VK_TAB}));
+    ASSERT_TRUE(program_->WaitFor("the preset box to have the focus", [&] { return program_->Focus() == field; }));
+
+    // Up four times reaches the first item from anywhere: "Random Load ...".
+    ASSERT_TRUE(program_->Press(main_, {VK_F4, VK_UP, VK_UP, VK_UP, VK_UP, VK_DOWN}));
+    ASSERT_TRUE(program_->WaitFor("the list to open", dropped));
+    ASSERT_TRUE(program_->Handled(picture));
+    EXPECT_EQ(TextOf(f.SpinEdit1), "5000");
+    EXPECT_EQ(TextOf(f.Label5), "5000 lbs = 2267 kg");
+    ASSERT_TRUE(program_->Press(main_, {VK_ESCAPE}));
+    ASSERT_TRUE(program_->WaitFor("the list to close", closed));
+    ASSERT_TRUE(program_->Handled(picture));
+    EXPECT_EQ(TextOf(f.SpinEdit1), "5000");
+    EXPECT_EQ(TextOf(f.ComboBox1), "manual cargo load ...");
+
+    ASSERT_TRUE(program_->Press(main_, {VK_F4, VK_UP, VK_UP, VK_UP, VK_UP, VK_DOWN, VK_DOWN}));
+    ASSERT_TRUE(program_->Handled(picture));
+    EXPECT_EQ(TextOf(f.SpinEdit1), "5000");
+    ASSERT_TRUE(program_->Press(main_, {VK_RETURN}));
+    EXPECT_TRUE(Reads(f.SpinEdit1, "5721"));  // "Half Load"
+    EXPECT_TRUE(closed());
+
+    ASSERT_TRUE(program_->Press(main_, {VK_F4, VK_DOWN}));
+    ASSERT_TRUE(program_->Handled(picture));
+    EXPECT_EQ(TextOf(f.SpinEdit1), "5721");
+    ASSERT_TRUE(program_->Press(main_, {VK_UP}, VK_MENU));
+    EXPECT_TRUE(Reads(f.SpinEdit1, "0"));  // "Empty Load"
+    EXPECT_TRUE(program_->WaitFor("the list to close", closed));
+
+    ASSERT_TRUE(program_->Press(main_, {VK_UP}));
+    EXPECT_TRUE(Reads(f.SpinEdit1, "5721"));
+    EXPECT_EQ(TextOf(f.ComboBox1), "Half Load");
+
+    // A click on an item of the open list applies it.
+    ASSERT_TRUE(program_->Press(main_, {VK_F4}));
+    ASSERT_TRUE(program_->WaitFor("the list to open", dropped));
+    HWND list = nullptr;  // the shown drop-down list, a window of the desktop's
+    while ((list = FindWindowExA(nullptr, list, "ComboLBox", nullptr)) && !IsWindowVisible(list)) {
+    }
+    ASSERT_NE(list, nullptr);
+    const int rowHeight = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+    LastoraProcess::ClickAt(list, 5, rowHeight + rowHeight / 2);  // "Full Load"
+    EXPECT_TRUE(Reads(f.SpinEdit1, "11442"));
+    EXPECT_TRUE(program_->WaitFor("the list to close", closed));
+
+    LastoraProcess::CloseWindow(main_);
+    Confirm(kSaveQuestion, IDNO);
+    ASSERT_TRUE(program_->WaitForExit());
+}
+
 // The splash screen takes no clicks or keys until its time is up: neither the
 // system's close (Alt+F4) nor a click ends it early.
 TEST_F(LastoraUiTest, SplashScreenCannotBeClosedEarly) {

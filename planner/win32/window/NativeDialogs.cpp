@@ -7,27 +7,43 @@
 
 namespace {
 
-HHOOK centring = nullptr;
+HHOOK placing = nullptr;
+
+// The system words its boxes' buttons in the language of Windows ("&Ja",
+// "&Nein"), which would mix languages with our English texts, and their
+// mnemonics would not be the letters of our words: the buttons read as the
+// program does. The box's buttons carry the IDs of the answers on every
+// Windows version.
+void WordButtons(HWND box) {
+    static const struct {
+        int id;
+        const char* text;
+    } kButtons[] = {{IDOK, "OK"}, {IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
+    for (const auto& button : kButtons)
+        if (HWND item = GetDlgItem(box, button.id)) SetWindowTextA(item, button.text);
+}
 
 // Message boxes centre on their owner; ours belong in the screen's middle.
-LRESULT CALLBACK CentreBox(int code, WPARAM wParam, LPARAM lParam) {
+// At its activation the box is complete but not yet drawn.
+LRESULT CALLBACK PlaceBox(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_ACTIVATE) {
+        WordButtons(reinterpret_cast<HWND>(wParam));
         CentreOnScreen(reinterpret_cast<HWND>(wParam));
-        UnhookWindowsHookEx(centring);
-        centring = nullptr;
+        UnhookWindowsHookEx(placing);
+        placing = nullptr;
         return 0;
     }
-    return CallNextHookEx(centring, code, wParam, lParam);
+    return CallNextHookEx(placing, code, wParam, lParam);
 }
 
 // Before any window shows, a box is modal to the whole program.
 int Box(const std::string& text, const char* caption, UINT type) {
     HWND owner = GetActiveWindow();
     type |= owner ? MB_APPLMODAL : MB_TASKMODAL;
-    centring = SetWindowsHookExA(WH_CBT, CentreBox, nullptr, GetCurrentThreadId());
+    placing = SetWindowsHookExA(WH_CBT, PlaceBox, nullptr, GetCurrentThreadId());
     int answer = MessageBoxA(owner, text.c_str(), caption, type);
-    if (centring) UnhookWindowsHookEx(centring);
-    centring = nullptr;
+    if (placing) UnhookWindowsHookEx(placing);
+    placing = nullptr;
     return answer;
 }
 

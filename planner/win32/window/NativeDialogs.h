@@ -2,8 +2,9 @@
 #include "core/Dialogs.h"
 #include "core/Shell.h"
 
-// The planner's boxes as system message boxes, centred on the screen and
-// modal to the window that is active.
+// The planner's boxes as system message boxes, centred on the screen,
+// modal to the window that is active, their buttons worded as the program's
+// texts are whatever the language of Windows.
 class NativeDialogs : public DialogBoxes {
 public:
     void ShowMessage(const std::string& text) override;
