@@ -23,7 +23,7 @@ std::optional<std::vector<std::uint8_t>> Inflate(const void* packed, std::size_t
     int result = Z_OK;
     while (result == Z_OK) {
         const std::size_t done = out.size();
-        out.resize(done + 64 * 1024);
+        out.resize(done + size_t{64} * 1024);
         stream.next_out = out.data() + done;
         stream.avail_out = static_cast<uInt>(out.size() - done);
         result = inflate(&stream, Z_NO_FLUSH);
