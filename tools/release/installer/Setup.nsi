@@ -250,8 +250,36 @@ FunctionEnd
 !insertmacro DetailLinesFunction ""
 !insertmacro DetailLinesFunction "un."
 
+; An uninstall runs from a copy of itself in a ~nsu*.tmp folder of the
+; temporary folder, which NSIS leaves behind (empty once the copy has gone)
+; for a restart to take: each run of Setup or the uninstaller removes those
+; of earlier runs that are empty by now. Its own stays while it runs.
+!macro LeftoversFunction un
+Function ${un}RemoveUninstallLeftovers
+  Push $0
+  Push $1
+  FindFirst $0 $1 "$TEMP\~nsu*.tmp"
+  ${DoWhile} $1 != ""
+    ${If} "$TEMP\$1" != $EXEDIR
+      RMDir "$TEMP\$1"
+    ${EndIf}
+    FindNext $0 $1
+  ${Loop}
+  FindClose $0
+  Pop $1
+  Pop $0
+FunctionEnd
+!macroend
+!insertmacro LeftoversFunction ""
+!insertmacro LeftoversFunction "un."
+
+Function un.onInit
+  Call un.RemoveUninstallLeftovers
+FunctionEnd
+
 ; After the sections, whose numbers it uses.
 Function .onInit
+  Call RemoveUninstallLeftovers
   Push "/AIRCRAFT="
   Call CommandLineOption
   Pop $AircraftDir

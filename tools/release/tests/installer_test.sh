@@ -19,7 +19,8 @@
 # 7. panel.cfg in UTF-16 stays UTF-16; with a UTF-8 byte order mark the gauge
 #    goes into the window [Window Titles] calls "Main Panel".
 # 8. A read-only panel.cfg: the install does all else and says so in its exit
-#    code, as does the uninstall that cannot take the line out.
+#    code, as does the uninstall that cannot take the line out. Of the
+#    uninstallers' temporary folders at most the last one's is left.
 set -euo pipefail
 setup="$1" stage="$2" fixtures="$3" sample="$4"
 [ -f "$setup" ] || { echo "no installer $setup (makensis missing? bash tools/setup.sh installs it)" >&2; exit 1; }
@@ -202,4 +203,8 @@ same "$aircraft/panel/panel.cfg" "$placed"
 rm "$aircraft/Uninstall Lastora.exe"
 chmod u+w "$aircraft/panel/panel.cfg"
 uninstalled
+# At most the empty folder of the last uninstaller's copy, which NSIS leaves
+# for a restart; those of the earlier ones have gone.
+leftovers="$(find "$WINEPREFIX/drive_c/users" -maxdepth 3 -iname '~nsu*.tmp' | wc -l)"
+[ "$leftovers" -le 1 ] || fail "$leftovers ~nsu*.tmp folders left in the temporary folder"
 echo "installer checked"
