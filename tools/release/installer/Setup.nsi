@@ -120,14 +120,16 @@ Var InstalledConfig ; 1 when it put Lastora.cfg there
 Section "Lastora, manual, gauge" SecLastora
   SectionIn RO
   StrCpy $GaugesDir "$INSTDIR\Gauges"
+  ; Short rows: the details list cuts off what does not fit.
   ${Select} $SimulatorFrom
     ${Case} registry
-      DetailPrint "Simulator folder, from its registry entry: $INSTDIR"
+      DetailPrint "Simulator folder (from its registry entry):"
     ${Case} aircraft
-      DetailPrint "Simulator folder, from the aircraft folder: $INSTDIR"
+      DetailPrint "Simulator folder (from the aircraft folder):"
     ${CaseElse}
-      DetailPrint "Simulator folder, as chosen: $INSTDIR"
+      DetailPrint "Simulator folder (as chosen):"
   ${EndSelect}
+  DetailPrint "$INSTDIR"
   SetOutPath "$AircraftDir"
   File "${STAGE}\Aircraft\Orvanta\Lastora.exe"
   File "${STAGE}\Aircraft\Orvanta\LastoraHelp.html"
@@ -155,12 +157,15 @@ Section "Lastora, manual, gauge" SecLastora
   ; aircraft folder (CreateShortcut takes the output folder as "Start in").
   SetShellVarContext all
   SetOutPath "$AircraftDir"
+  ; Their own rows would be cut off in the details list: one short row instead.
+  SetDetailsPrint none
   CreateDirectory "${START_MENU}"
   CreateShortcut "${START_MENU}\Lastora.lnk" "$AircraftDir\Lastora.exe"
   CreateShortcut "${START_MENU}\Lastora manual.lnk" "$AircraftDir\LastoraHelp.html"
   CreateShortcut "${START_MENU}\Uninstall Lastora.lnk" "$AircraftDir\${UNINSTALLER}"
-
   WriteUninstaller "$AircraftDir\${UNINSTALLER}"
+  SetDetailsPrint both
+  DetailPrint "Start menu: Orvanta Lastora, with the uninstaller"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT} ${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
@@ -187,14 +192,17 @@ SectionEnd
 
 Section /o "Gauge on the panel" SecPanel
   ${IfNot} ${FileExists} "$AircraftDir\panel\panel.cfg"
-    DetailPrint "No panel\panel.cfg in $AircraftDir: the gauge is not placed."
+    DetailPrint "No panel\panel.cfg in the aircraft folder:"
+    DetailPrint "the gauge is not placed."
     StrCpy $NotDone "$\r$\n$\r$\nNot done: the gauge is not on the panel (no panel\panel.cfg)."
     MessageBox MB_OK|MB_ICONINFORMATION "The Orvanta's folder has no panel\panel.cfg, so the gauge is not placed \
       on its panel. panel\panel.cfg-snippet.txt there says how to place it by hand." /SD IDOK
     Return
   ${EndIf}
   InitPluginsDir
+  SetDetailsPrint none
   File "/oname=$PLUGINSDIR\vandrel-panel.exe" "${HELPER}"
+  SetDetailsPrint both
   nsExec::ExecToStack '"$PLUGINSDIR\vandrel-panel.exe" add "$AircraftDir\panel\panel.cfg" "${GAUGE}"'
   Pop $0
   Pop $1
@@ -547,7 +555,9 @@ Section "Uninstall"
   InitPluginsDir
   ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "PanelGauge"
   ${If} $0 == 1
+    SetDetailsPrint none
     File "/oname=$PLUGINSDIR\vandrel-panel.exe" "${HELPER}"
+    SetDetailsPrint both
     nsExec::ExecToStack '"$PLUGINSDIR\vandrel-panel.exe" remove "$INSTDIR\panel\panel.cfg" "${GAUGE}"'
     Pop $0
     Pop $1
@@ -557,7 +567,8 @@ Section "Uninstall"
     ${If} $0 != 0
     ${AndIf} $0 != 3
     ${AndIf} $0 != 5
-      DetailPrint "The gauge line stays on the panel: the simulator will miss vandrel.gau."
+      DetailPrint "The gauge line stays on the panel, and"
+      DetailPrint "the simulator will miss vandrel.gau."
       SetErrorLevel 4
       MessageBox MB_OK|MB_ICONEXCLAMATION "The gauge line that Setup placed could not be taken off the \
         panel:$\r$\n$\r$\n$1" /SD IDOK
@@ -586,7 +597,9 @@ Section "Uninstall"
   ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "InstalledLastoraCfg"
   ${If} $0 == 1
   ${AndIf} ${FileExists} "$INSTDIR\Lastora.cfg"
+    SetDetailsPrint none
     File "/oname=$PLUGINSDIR\Lastora.cfg" "${STAGE}\Aircraft\Orvanta\Lastora.cfg"
+    SetDetailsPrint both
     Push "$INSTDIR\Lastora.cfg"
     Push "$PLUGINSDIR\Lastora.cfg"
     Call un.SameFile

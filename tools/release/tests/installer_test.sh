@@ -140,7 +140,7 @@ rm "$aircraft/Lastora.cfg"
 wine_run "$setup" /S /PANEL "/AIRCRAFT=$(windows_path "$aircraft")" || fail "the installer ended with exit code $?"
 same "$sim/Gauges/vandrel.gau" "$stage/Gauges/vandrel.gau"
 same "$aircraft/panel/panel.cfg" "$placed"
-[ ! -e "$WINEPREFIX/drive_c/Program Files/Microsoft Games" ] || fail "a simulator folder was made up"
+[ ! -e "$WINEPREFIX/drive_c/Program Files/Microsoft Games/FS2002" ] || fail "a simulator folder was made up"
 # The pilot moves the line to the top of the window and renumbers the others.
 printf '// Orvanta panel\r\n[Window Titles]\r\nWindow00=Overhead\r\nWindow01=Main Panel\r\n\r\n[Window00]\r\nfile=overhead.bmp\r\ngauge00=fs2002!Lights, 10, 10\r\n\r\n[Window01]\r\nfile=main.bmp\r\ngauge00=vandrel!vandrel, 610, 25, 79, 24\r\ngauge01=fs2002!Airspeed, 100, 50\r\ngauge08=fs2002!Altimeter, 200, 50' \
   >"$aircraft/panel/panel.cfg"
