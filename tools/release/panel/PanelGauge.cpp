@@ -105,14 +105,14 @@ std::string WithoutLine(std::string_view text, const Lines& lines, size_t index)
     return std::string(text.substr(0, from)) + std::string(text.substr(line.next));
 }
 
-// Numbers down by one every gauge line of the section's lines [first, end)
-// numbered above <removed>, when <removed> is missing now and the number
-// after it is not.
-int CloseGap(std::string& text, size_t first, size_t end, long removed) {
+// Numbers down by one every gauge line of the section whose header is line
+// <header> numbered above <removed>, when <removed> is missing now and the
+// number after it is not.
+int CloseGap(std::string& text, size_t header, long removed) {
     const Lines lines = ini::Lines(text);
     std::vector<size_t> above;
     bool next = false;
-    for (size_t i = first; i < end && i < lines.size(); ++i) {
+    for (size_t i = header + 1; i < lines.size() && lines[i].kind != TextLine::Kind::Header; ++i) {
         const long number = GaugeNumber(lines[i]);
         if (number == removed) return 0;
         if (number == removed + 1) next = true;
@@ -206,8 +206,8 @@ Edit RemoveGauge(std::string_view text, std::string_view value) {
         Removed removed{std::string(section.name), std::string(TextOf(edit.text, lines[index]))};
         const long number = GaugeNumber(lines[index]);
         edit.text = WithoutLine(edit.text, lines, index);
-        // The section lost one line; the ones before it kept their places.
-        removed.renumbered = CloseGap(edit.text, section.header + 1, section.end - 1, number);
+        // The lines before the one taken out, its section's header among them, kept their places.
+        removed.renumbered = CloseGap(edit.text, section.header, number);
         edit.removed.push_back(std::move(removed));
     }
     if (edit.removed.empty()) edit.outcome = Outcome::NotFound;
