@@ -209,13 +209,16 @@ Section /o "Gauge on the panel" SecPanel
   Push $1
   Call DetailLines
   ; 0: placed, for the uninstaller to take out; 5: the panel showed it already;
-  ; 1: panel.cfg may not be changed; 4: it has no main panel window.
+  ; 4: it has no main panel window; 1: panel.cfg may not be changed.
   ${If} $0 == 0
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "PanelGauge" 1
   ${ElseIf} $0 != 5
     DetailPrint "The gauge is not placed on the panel."
-    StrCpy $NotDone "$\r$\n$\r$\nNot done: the gauge is not on the panel. $1"
-    ${If} $0 == 1
+    StrCpy $NotDone "$\r$\n$\r$\nNot done: the gauge is not on the panel. The details say why; \
+      panel\panel.cfg-snippet.txt in the Orvanta's folder says how to place it by hand."
+    ; A panel without a main window is the aircraft's way; anything else
+    ; (a file that may not be changed, a helper that did not run) is a failure.
+    ${If} $0 != 4
       SetErrorLevel 4
       MessageBox MB_OK|MB_ICONEXCLAMATION "The gauge is not placed on the panel:$\r$\n$\r$\n$1$\r$\n$\r$\n\
         Everything else is installed." /SD IDOK
