@@ -15,12 +15,15 @@
 # 5. The gauge chosen for an aircraft without panel.cfg.
 # 6. No registry entry: the simulator is the folder above the aircraft's
 #    Aircraft folder; the line moved to the top and renumbered comes out; an
-#    untouched Lastora.cfg goes. A folder that is no simulator is refused.
+#    untouched Lastora.cfg goes. A folder that is no simulator is refused; a
+#    Gauges folder the install made goes with the uninstall.
 # 7. panel.cfg in UTF-16 stays UTF-16; with a UTF-8 byte order mark the gauge
 #    goes into the window [Window Titles] calls "Main Panel".
 # 8. A read-only panel.cfg: the install does all else and says so in its exit
 #    code, as does the uninstall that cannot take the line out. Of the
 #    uninstallers' temporary folders at most the last one's is left.
+# 9. The panel helper's own words: each of several lines, the gap closed, the
+#    reason a file could not be changed.
 set -euo pipefail
 setup="$1" stage="$2" fixtures="$3" sample="$4"
 [ -f "$setup" ] || { echo "no installer $setup (makensis missing? bash tools/setup.sh installs it)" >&2; exit 1; }
@@ -160,6 +163,20 @@ for case in "$work/Loose/Orvanta" "$work/NoSimulator/Aircraft/Orvanta"; do
 done
 [ ! -e "$work/NoSimulator/Gauges" ] && [ ! -e "$work/Gauges" ] || fail "a Gauges folder was made up"
 
+# A simulator known by its program alone: the Gauges folder the install makes
+# goes again with the uninstall.
+only="$work/OnlyProgram" only_aircraft="$work/OnlyProgram/Aircraft/Orvanta"
+mkdir -p "$only_aircraft"
+touch "$only/FS2002.exe"
+cp "$aircraft/Aircraft.cfg" "$only_aircraft/"
+wine_run "$setup" /S "/AIRCRAFT=$(windows_path "$only_aircraft")" || fail "the installer ended with exit code $?"
+same "$only/Gauges/vandrel.gau" "$stage/Gauges/vandrel.gau"
+aircraft="$only_aircraft" uninstall
+[ "$(listing "$only")" = "./Aircraft
+./Aircraft/Orvanta
+./Aircraft/Orvanta/Aircraft.cfg
+./FS2002.exe" ] || fail "left after uninstalling: $(listing "$only")"
+
 echo "7. panel.cfg in UTF-16, and with a UTF-8 byte order mark"
 utf16() { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$1"; }
 utf16 "$work/panel.cfg.before" >"$aircraft/panel/panel.cfg"
@@ -207,4 +224,16 @@ uninstalled
 # for a restart; those of the earlier ones have gone.
 leftovers="$(find "$WINEPREFIX/drive_c/users" -maxdepth 3 -iname '~nsu*.tmp' | wc -l)"
 [ "$leftovers" -le 1 ] || fail "$leftovers ~nsu*.tmp folders left in the temporary folder"
+echo "9. what the panel helper says"
+helper="$WIN32_BUILD_DIR/tools/release/vandrel-panel.exe"
+printf '[Window00]\r\ngauge00=vandrel!vandrel, 1, 1\r\ngauge01=a!b\r\n[Window01]\r\ngauge04=vandrel!vandrel, 2, 2\r\n' \
+  >"$work/twice.cfg"
+said="$(wine_run "$helper" remove "$(windows_path "$work/twice.cfg")" "vandrel!vandrel, 600, 20, 79, 24" | tr -d '\r')"
+grep -q "stood in 2 places" <<<"$said" && grep -q "numbered down by one" <<<"$said" || fail "the helper said: $said"
+printf '[Window00]\r\ngauge00=vandrel!vandrel, 1, 1\r\n' >"$work/locked.cfg"
+chmod a-w "$work/locked.cfg"
+status=0
+said="$(wine_run "$helper" remove "$(windows_path "$work/locked.cfg")" "vandrel!vandrel" | tr -d '\r')" || status=$?
+[ "$status" -eq 1 ] && grep -q "read-only" <<<"$said" || fail "exit code $status, the helper said: $said"
+chmod u+w "$work/locked.cfg"
 echo "installer checked"
