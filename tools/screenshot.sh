@@ -51,7 +51,7 @@ if [ "$1" = --installer ]; then
   [ ! -e "$sim" ] || { echo "$sim is there already: remove it first" >&2; exit 1; }
   shots="$(mktemp -d)"
   key='HKLM\Software\Microsoft\Microsoft Games\Flight Simulator\8.0'
-  trap 'rm -rf "$shots" "$sim"; wine reg delete "$key" /f >/dev/null 2>&1 || true' EXIT
+  trap 'rm -rf "$shots" "$sim"; rmdir "$(dirname "$sim")" 2>/dev/null; wine reg delete "$key" /f >/dev/null 2>&1 || true' EXIT
   mkdir -p "$sim/Aircraft/Orvanta/panel" "$sim/Gauges"
   cp "$root/sample/orvanta/Aircraft.cfg" "$sim/Aircraft/Orvanta/"
   # Lastora has saved there before: the uninstaller asks about the original.

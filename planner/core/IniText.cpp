@@ -17,14 +17,6 @@ char LowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    }
-    return true;
-}
-
 std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
@@ -227,6 +219,43 @@ std::string WithValue(std::string_view text, std::string_view section, std::stri
     out.append("[").append(section).append("]").append(ending);
     out += KeyLine(key, value, ending);
     return out;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    }
+    return true;
+}
+
+std::vector<TextLine> Lines(std::string_view text) {
+    std::vector<TextLine> lines;
+    for (size_t pos = TextStart(text); pos < text.size();) {
+        const Line line = LineAt(text, pos, EndOfLine(text, pos));
+        pos = line.next;
+        TextLine out;
+        out.begin = line.begin;
+        out.end = line.end;
+        out.next = line.next;
+        const size_t start = SkipBlanks(text, line.begin, line.end);
+        if (start == line.end) {
+            out.kind = TextLine::Kind::Blank;
+        } else if (text[start] == ';') {
+            out.kind = TextLine::Kind::Comment;
+        } else if (IsHeaderLine(text, start, line)) {
+            out.kind = TextLine::Kind::Header;
+            const size_t close = FindChar(text, ']', start + 1, line.end);
+            out.name = TrimBlanks(text.substr(start + 1, close - start - 1));
+        } else {
+            out.kind = TextLine::Kind::Key;
+            const size_t equals = FindChar(text, '=', start, line.end);
+            out.name = TrimBlanks(text.substr(start, (equals == kNone ? line.end : equals) - start));
+            if (equals != kNone) out.rawValue = text.substr(equals + 1, line.end - equals - 1);
+        }
+        lines.push_back(out);
+    }
+    return lines;
 }
 
 }  // namespace ini

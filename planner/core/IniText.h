@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Reading and setting one key in the text of an INI file, byte for byte.
 //
@@ -30,5 +31,23 @@ std::string_view CleanValue(std::string_view raw);
 // A key line without '=' gets "=" and the value after its name. A missing key is added after the last key line of its
 // section, a missing section at the end. Every other byte stays as it was.
 std::string WithValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value);
+
+// One line of the text as the lookups above read it, for callers that walk
+// the lines themselves (the gauge lines of a panel file, in their order).
+struct TextLine {
+    enum class Kind { Blank, Comment, Header, Key };
+    Kind kind = Kind::Blank;
+    size_t begin = 0;           // the line's first byte (after a byte order mark)
+    size_t end = 0;             // one past its last byte before the line ending
+    size_t next = 0;            // the first byte of the following line
+    std::string_view name;      // a header's section name or a key's name, without blanks around it
+    std::string_view rawValue;  // a key's value as it stands after '=' ("" without '=')
+};
+
+// Every line of the text, in order.
+std::vector<TextLine> Lines(std::string_view text);
+
+// Names compared as the lookups compare them: without regard to ASCII case.
+bool SameName(std::string_view a, std::string_view b);
 
 }  // namespace ini

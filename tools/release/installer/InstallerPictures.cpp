@@ -3,9 +3,11 @@
 // into a bitmap. Run by tools/screenshot.sh --installer, which passes
 //   ORV_SETUP     the installer,
 //   ORV_AIRCRAFT  the Orvanta's folder, where the simulator's registry entry leads,
-//   ORV_EMPTY     a folder without Aircraft.cfg, which the installer refuses,
+//   ORV_EMPTY     a folder without Aircraft.cfg and no simulator either, which
+//                 the installer refuses on both pages,
 //   ORV_PICTURES  the folder for the bitmaps (name.bmp, one per picture).
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -93,11 +95,35 @@ void Press(HWND window, int button) {
     PostMessageA(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(control));
 }
 
-// The page's folder field, found through the page inside the window.
-HWND FolderField(HWND window) {
+// A control of the page, found through the page inside the window.
+HWND PageControl(HWND window, int id) {
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if (HWND field = GetDlgItem(child, kFolderField)) return field;
-    Fail("no folder field");
+        if (HWND control = GetDlgItem(child, id)) return control;
+    Fail("no control " + std::to_string(id) + " on the page");
+}
+
+BOOL CALLBACK FindTree(HWND child, LPARAM found) {
+    char name[64] = "";
+    GetClassNameA(child, name, sizeof name);
+    if (lstrcmpiA(name, WC_TREEVIEWA) != 0) return TRUE;
+    *reinterpret_cast<HWND*>(found) = child;
+    return FALSE;
+}
+
+// Ticks the second component (the gauge on the panel) with a click on its
+// box: NSIS looks up the item under the cursor where the click was.
+void TickSecondComponent(HWND window) {
+    HWND tree = nullptr;
+    EnumChildWindows(window, FindTree, reinterpret_cast<LPARAM>(&tree));
+    if (!tree) Fail("no components' tree");
+    const int row = static_cast<int>(SendMessageA(tree, TVM_GETITEMHEIGHT, 0, 0));
+    POINT box{8, row + row / 2};
+    ClientToScreen(tree, &box);
+    SetCursorPos(box.x, box.y);
+    Sleep(200);
+    POINT client{8, row + row / 2};
+    PostMessageA(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+    PostMessageA(tree, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
 }
 
 // The install or uninstall is done when the button that goes on is enabled again.
@@ -117,34 +143,52 @@ void Start(const std::string& program, const std::string& arguments) {
     CloseHandle(process.hProcess);
 }
 
+// The focus on Next, as after a click on Browse: no caret over the folder's first letter.
+void FocusNext(HWND window) {
+    SendMessageA(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(window, kNext)), TRUE);
+}
+
+// Types a folder the page refuses, takes the box that says why, and puts <folder> back.
+void TakeRefusal(HWND setup, const std::string& refused, const std::string& folder, const std::string& name) {
+    HWND field = PageControl(setup, kFolderField);
+    SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(refused.c_str()));
+    Press(setup, kNext);
+    HWND refusal = WaitForWindow(kSetupCaption, setup);
+    SaveWindow(refusal, name);
+    PostMessageA(refusal, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    WaitUntilGone(refusal);
+    SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+    FocusNext(setup);
+}
+
 }  // namespace
 
 int main() {
     setvbuf(stdout, nullptr, _IONBF, 0);
-    const std::string aircraft = Setting("ORV_AIRCRAFT");
-    // The gauge chosen from the start, so that its page shows it chosen.
-    Start(Setting("ORV_SETUP"), "/PANEL");
+    const std::string aircraft = Setting("ORV_AIRCRAFT"), empty = Setting("ORV_EMPTY");
+    // As a pilot starts it: the gauge on the panel is not chosen.
+    Start(Setting("ORV_SETUP"), "");
     HWND setup = WaitForWindow(kSetupCaption);
     SaveWindow(setup, "setup-1-welcome");
     Press(setup, kNext);
     Sleep(500);
-    SaveWindow(setup, "setup-2-simulator");
+    TakeRefusal(setup, empty, aircraft, "setup-2-no-aircraft-file");
+    SaveWindow(setup, "setup-2-aircraft");
     Press(setup, kNext);
     Sleep(500);
-    HWND field = FolderField(setup);
-    SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Setting("ORV_EMPTY").c_str()));
-    Press(setup, kNext);
-    HWND refusal = WaitForWindow(kSetupCaption, setup);
-    SaveWindow(refusal, "setup-3-no-aircraft-file");
-    PostMessageA(refusal, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    WaitUntilGone(refusal);
-    SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(aircraft.c_str()));
-    // The focus on Next, as after a click on Browse: no caret over the folder's first letter.
-    SendMessageA(setup, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(setup, kNext)), TRUE);
-    SaveWindow(setup, "setup-3-aircraft");
+    char simulator[MAX_PATH] = "";
+    // GetWindowText reads no control of another process: the message does.
+    SendMessageA(PageControl(setup, kFolderField), WM_GETTEXT, sizeof simulator, reinterpret_cast<LPARAM>(simulator));
+    FocusNext(setup);
+    SaveWindow(setup, "setup-3-simulator");
+    TakeRefusal(setup, empty, simulator, "setup-3-no-simulator");
+    Sleep(500);
     Press(setup, kNext);
     Sleep(500);
     SaveWindow(setup, "setup-4-components");
+    // The gauge chosen, so that the details show where its line went.
+    TickSecondComponent(setup);
+    Sleep(300);
     Press(setup, kNext);
     WaitUntilDone(setup);
     SaveWindow(setup, "setup-5-installed");

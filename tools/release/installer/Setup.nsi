@@ -16,8 +16,14 @@
 ; (a folder with spaces quoted as "/AIRCRAFT=<folder>" or /AIRCRAFT="<folder>";
 ; NSIS's own /D=<simulator folder>, unquoted and last, works too).
 ; The simulator's folder defaults to what its own installer wrote into the
-; registry, the aircraft folder to Aircraft\Orvanta in it. A folder without
-; Aircraft.cfg ends the silent install with exit code 2.
+; registry, else to the folder that holds the aircraft folder's Aircraft
+; folder; the aircraft folder to Aircraft\Orvanta in the simulator's folder.
+; Exit codes: 2 the aircraft folder holds no Aircraft.cfg; 3 no simulator
+; folder (neither FS2002.exe nor Aircraft and Gauges folders in it); 4 the
+; gauge line could not be placed (panel.cfg may not be changed): everything
+; else is installed. The uninstaller's silent exit code is 4 when it could
+; not take out the gauge line it placed (run it as
+; "Uninstall Lastora.exe" /S _?=<aircraft folder> to wait for that code).
 
 Unicode true
 SetCompressor /SOLID lzma
@@ -56,6 +62,14 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) 2002 ${PUBLISHER}"
 Var AircraftDir
 Var AircraftGiven   ; the aircraft folder came from the command line
 Var GaugesDir
+Var SimulatorFrom   ; registry, aircraft, pilot or "" (not found): where $INSTDIR came from
+Var SimulatorNote   ; that, said on the simulator page
+Var AircraftNote    ; on the aircraft page: how its folder was found
+Var ProposedDir     ; the simulator folder the page proposed
+Var NotDone         ; what the finish page says was not done
+Var CreatedGauges   ; 1 when the install made the Gauges folder
+Var CreatedPanel    ; 1 when it made the aircraft's panel folder
+Var InstalledConfig ; 1 when it put Lastora.cfg there
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -71,21 +85,20 @@ Var GaugesDir
   the Orvanta's panel.$\r$\n$\r$\nThe Orvanta itself must be installed first. Close the simulator before you go on."
 !insertmacro MUI_PAGE_WELCOME
 
-!define MUI_PAGE_HEADER_TEXT "Simulator folder"
-!define MUI_PAGE_HEADER_SUBTEXT "Where is Microsoft Flight Simulator 2002 installed?"
-!define MUI_DIRECTORYPAGE_TEXT_TOP "vandrel.gau goes into the Gauges folder of this folder. Setup has looked \
-  it up where the simulator's own setup wrote it; choose another folder if yours is elsewhere."
-!define MUI_DIRECTORYPAGE_TEXT_DESTINATION "Simulator folder"
-!define MUI_PAGE_CUSTOMFUNCTION_LEAVE SimulatorLeave
-!insertmacro MUI_PAGE_DIRECTORY
-
 !define MUI_PAGE_HEADER_TEXT "Orvanta aircraft folder"
 !define MUI_PAGE_HEADER_SUBTEXT "Which folder holds the Orvanta's Aircraft.cfg?"
 !define MUI_DIRECTORYPAGE_TEXT_TOP "Lastora works on the Aircraft.cfg of the folder it starts in, so it goes into \
-  the Orvanta's own folder, beside that file. Choose another folder if your Orvanta lives elsewhere."
+  the Orvanta's own folder, beside that file. $AircraftNote"
 !define MUI_DIRECTORYPAGE_TEXT_DESTINATION "Aircraft folder"
 !define MUI_DIRECTORYPAGE_VARIABLE $AircraftDir
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE AircraftLeave
+!insertmacro MUI_PAGE_DIRECTORY
+
+!define MUI_PAGE_HEADER_TEXT "Simulator folder"
+!define MUI_PAGE_HEADER_SUBTEXT "Where is Microsoft Flight Simulator 2002 installed?"
+!define MUI_DIRECTORYPAGE_TEXT_TOP "vandrel.gau goes into the Gauges folder of this folder. $SimulatorNote"
+!define MUI_DIRECTORYPAGE_TEXT_DESTINATION "Simulator folder"
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE SimulatorLeave
 !insertmacro MUI_PAGE_DIRECTORY
 
 !define MUI_COMPONENTSPAGE_TEXT_TOP "Lastora and the gauge are always installed. $\"Gauge on the panel$\" adds \
@@ -94,7 +107,7 @@ Var GaugesDir
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_TEXT "Start Lastora from the Start menu (Orvanta Lastora), or with Lastora.exe in the \
   Orvanta's folder. Its manual is there too, and in the Start menu.$\r$\n$\r$\nTo remove everything again, use \
-  $\"Uninstall Lastora$\" in the Start menu or Windows' list of programs."
+  $\"Uninstall Lastora$\" in the Start menu or Windows' list of programs.$NotDone"
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_UNPAGE_CONFIRM
@@ -107,19 +120,36 @@ Var GaugesDir
 Section "Lastora, manual, gauge" SecLastora
   SectionIn RO
   StrCpy $GaugesDir "$INSTDIR\Gauges"
+  ; Short rows: the details list cuts off what does not fit.
+  ${Select} $SimulatorFrom
+    ${Case} registry
+      DetailPrint "Simulator folder (from its registry entry):"
+    ${Case} aircraft
+      DetailPrint "Simulator folder (from the aircraft folder):"
+    ${CaseElse}
+      DetailPrint "Simulator folder (as chosen):"
+  ${EndSelect}
+  DetailPrint "$INSTDIR"
   SetOutPath "$AircraftDir"
   File "${STAGE}\Aircraft\Orvanta\Lastora.exe"
   File "${STAGE}\Aircraft\Orvanta\LastoraHelp.html"
   SetOutPath "$AircraftDir\LastoraHelp"
   !insertmacro InstallPictures
+  ${IfNot} ${FileExists} "$AircraftDir\panel\*.*"
+    StrCpy $CreatedPanel 1
+  ${EndIf}
   SetOutPath "$AircraftDir\panel"
   File "${STAGE}\Aircraft\Orvanta\panel\panel.cfg-snippet.txt"
   ; Never over the pilot's own settings and saved weights.
   SetOutPath "$AircraftDir"
-  SetOverwrite off
-  File "${STAGE}\Aircraft\Orvanta\Lastora.cfg"
-  SetOverwrite on
+  ${IfNot} ${FileExists} "$AircraftDir\Lastora.cfg"
+    File "${STAGE}\Aircraft\Orvanta\Lastora.cfg"
+    StrCpy $InstalledConfig 1
+  ${EndIf}
 
+  ${IfNot} ${FileExists} "$GaugesDir\*.*"
+    StrCpy $CreatedGauges 1
+  ${EndIf}
   SetOutPath "$GaugesDir"
   File "${STAGE}\Gauges\vandrel.gau"
 
@@ -127,12 +157,15 @@ Section "Lastora, manual, gauge" SecLastora
   ; aircraft folder (CreateShortcut takes the output folder as "Start in").
   SetShellVarContext all
   SetOutPath "$AircraftDir"
+  ; Their own rows would be cut off in the details list: one short row instead.
+  SetDetailsPrint none
   CreateDirectory "${START_MENU}"
   CreateShortcut "${START_MENU}\Lastora.lnk" "$AircraftDir\Lastora.exe"
   CreateShortcut "${START_MENU}\Lastora manual.lnk" "$AircraftDir\LastoraHelp.html"
   CreateShortcut "${START_MENU}\Uninstall Lastora.lnk" "$AircraftDir\${UNINSTALLER}"
-
   WriteUninstaller "$AircraftDir\${UNINSTALLER}"
+  SetDetailsPrint both
+  DetailPrint "Start menu: Orvanta Lastora, with the uninstaller"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT} ${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
@@ -144,29 +177,120 @@ Section "Lastora, manual, gauge" SecLastora
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
   WriteRegStr HKLM "${UNINSTALL_KEY}" "GaugesFolder" "$GaugesDir"
+  ; What this install made, for the uninstaller to take back; a reinstall
+  ; over them keeps what the first install wrote here.
+  ${If} $CreatedGauges == 1
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "CreatedGaugesFolder" 1
+  ${EndIf}
+  ${If} $CreatedPanel == 1
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "CreatedPanelFolder" 1
+  ${EndIf}
+  ${If} $InstalledConfig == 1
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "InstalledLastoraCfg" 1
+  ${EndIf}
 SectionEnd
 
 Section /o "Gauge on the panel" SecPanel
   ${IfNot} ${FileExists} "$AircraftDir\panel\panel.cfg"
-    DetailPrint "No panel\panel.cfg in $AircraftDir: the gauge is not placed."
+    DetailPrint "No panel\panel.cfg in the aircraft folder:"
+    DetailPrint "the gauge is not placed."
+    StrCpy $NotDone "$\r$\n$\r$\nNot done: the gauge is not on the panel (no panel\panel.cfg)."
     MessageBox MB_OK|MB_ICONINFORMATION "The Orvanta's folder has no panel\panel.cfg, so the gauge is not placed \
       on its panel. panel\panel.cfg-snippet.txt there says how to place it by hand." /SD IDOK
     Return
   ${EndIf}
   InitPluginsDir
+  SetDetailsPrint none
   File "/oname=$PLUGINSDIR\vandrel-panel.exe" "${HELPER}"
-  nsExec::ExecToLog '"$PLUGINSDIR\vandrel-panel.exe" add "$AircraftDir\panel\panel.cfg" "${GAUGE}"'
+  SetDetailsPrint both
+  nsExec::ExecToStack '"$PLUGINSDIR\vandrel-panel.exe" add "$AircraftDir\panel\panel.cfg" "${GAUGE}"'
   Pop $0
-  ; 0: placed, for the uninstaller to take out; 5: the panel showed it already.
+  Pop $1
+  Push $1
+  Call DetailLines
+  ; 0: placed, for the uninstaller to take out; 5: the panel showed it already;
+  ; 4: it has no main panel window; 1: panel.cfg may not be changed.
   ${If} $0 == 0
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "PanelGauge" 1
   ${ElseIf} $0 != 5
     DetailPrint "The gauge is not placed on the panel."
+    StrCpy $NotDone "$\r$\n$\r$\nNot done: the gauge is not on the panel. The details say why; \
+      panel\panel.cfg-snippet.txt in the Orvanta's folder says how to place it by hand."
+    ; A panel without a main window is the aircraft's way; anything else
+    ; (a file that may not be changed, a helper that did not run) is a failure.
+    ${If} $0 != 4
+      SetErrorLevel 4
+      MessageBox MB_OK|MB_ICONEXCLAMATION "The gauge is not placed on the panel:$\r$\n$\r$\n$1$\r$\n$\r$\n\
+        Everything else is installed." /SD IDOK
+    ${EndIf}
   ${EndIf}
 SectionEnd
 
+; Prints the lines of a helper's output (pushed) into the details list, each
+; on its own row, where the list shows it whole.
+!macro DetailLinesFunction un
+Function ${un}DetailLines
+  Exch $0
+  Push $1
+  Push $2
+  Push $3
+  ${Do}
+    StrCpy $2 0
+    ${Do}
+      StrCpy $1 $0 1 $2
+      ${IfThen} $1 == "" ${|} ${ExitDo} ${|}
+      ${IfThen} $1 == "$\n" ${|} ${ExitDo} ${|}
+      IntOp $2 $2 + 1
+    ${Loop}
+    StrCpy $1 $0 $2
+    ; Windows' C runtime ends lines in CRLF.
+    StrCpy $3 $1 1 -1
+    ${If} $3 == "$\r"
+      StrCpy $1 $1 -1
+    ${EndIf}
+    ${IfThen} $1 != "" ${|} DetailPrint $1 ${|}
+    IntOp $2 $2 + 1
+    StrCpy $0 $0 "" $2
+  ${LoopUntil} $0 == ""
+  Pop $3
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+!macroend
+!insertmacro DetailLinesFunction ""
+!insertmacro DetailLinesFunction "un."
+
+; An uninstall runs from a copy of itself in a ~nsu*.tmp folder of the
+; temporary folder, which NSIS leaves behind (empty once the copy has gone)
+; for a restart to take: each run of Setup or the uninstaller removes those
+; of earlier runs that are empty by now. Its own stays while it runs.
+!macro LeftoversFunction un
+Function ${un}RemoveUninstallLeftovers
+  Push $0
+  Push $1
+  FindFirst $0 $1 "$TEMP\~nsu*.tmp"
+  ${DoWhile} $1 != ""
+    ${If} "$TEMP\$1" != $EXEDIR
+      RMDir "$TEMP\$1"
+    ${EndIf}
+    FindNext $0 $1
+  ${Loop}
+  FindClose $0
+  Pop $1
+  Pop $0
+FunctionEnd
+!macroend
+!insertmacro LeftoversFunction ""
+!insertmacro LeftoversFunction "un."
+
+Function un.onInit
+  Call un.RemoveUninstallLeftovers
+FunctionEnd
+
 ; After the sections, whose numbers it uses.
 Function .onInit
+  Call RemoveUninstallLeftovers
   Push "/AIRCRAFT="
   Call CommandLineOption
   Pop $AircraftDir
@@ -186,31 +310,91 @@ Function .onInit
     SectionSetFlags ${SecPanel} ${SF_SELECTED}
   ${EndIf}
 
-  ; /D= sets the folder before this runs; else the simulator's own entry.
-  ${If} $INSTDIR == ""
-    ReadRegStr $INSTDIR HKLM "${SIMULATOR_KEY}" "EXE Path"
-    ; The entry may name the program itself, and may end in a backslash.
-    ${If} $INSTDIR != ""
-      StrCpy $1 $INSTDIR 4 -4
-      ${If} $1 == ".exe"
-        ${GetParent} $INSTDIR $INSTDIR
-      ${EndIf}
-      StrCpy $1 $INSTDIR 1 -1
-      ${If} $1 == "\"
-        StrCpy $INSTDIR $INSTDIR -1
-      ${EndIf}
-    ${EndIf}
+  ; The gauge's line is all it adds to the panel, not the helper that writes it.
+  SectionSetSize ${SecPanel} 1
+
+  ; /D= sets the folder before this runs; else the simulator's own entry, else
+  ; the folder above the aircraft folder's Aircraft folder.
+  ${If} $INSTDIR != ""
+    StrCpy $SimulatorFrom pilot
+  ${Else}
+    Call SimulatorFromRegistry
   ${EndIf}
   ${If} $INSTDIR == ""
-    StrCpy $INSTDIR "$PROGRAMFILES\Microsoft Games\FS2002"
+  ${AndIf} $AircraftGiven == 1
+    Call SimulatorFromAircraft
   ${EndIf}
   Call DefaultAircraftDir
+  ${If} $AircraftDir == ""
+    StrCpy $AircraftNote "Setup found no simulator in the registry: choose the Orvanta's folder, in the \
+      simulator's Aircraft folder."
+  ${Else}
+    StrCpy $AircraftNote "Choose another folder if your Orvanta lives elsewhere."
+  ${EndIf}
 
   ${If} ${Silent}
-  ${AndIfNot} ${FileExists} "$AircraftDir\Aircraft.cfg"
-    SetErrorLevel 2
-    Quit
+    ${IfNot} ${FileExists} "$AircraftDir\Aircraft.cfg"
+      SetErrorLevel 2
+      Quit
+    ${EndIf}
+    Call IsSimulatorFolder
+    Pop $0
+    ${If} $0 != 1
+      SetErrorLevel 3
+      Quit
+    ${EndIf}
   ${EndIf}
+FunctionEnd
+
+Function SimulatorFromRegistry
+  ReadRegStr $INSTDIR HKLM "${SIMULATOR_KEY}" "EXE Path"
+  ${If} $INSTDIR != ""
+    StrCpy $SimulatorFrom registry
+    ; The entry may name the program itself, and may end in a backslash.
+    StrCpy $1 $INSTDIR 4 -4
+    ${If} $1 == ".exe"
+      ${GetParent} $INSTDIR $INSTDIR
+    ${EndIf}
+    StrCpy $1 $INSTDIR 1 -1
+    ${If} $1 == "\"
+      StrCpy $INSTDIR $INSTDIR -1
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+; <simulator>\Aircraft\<aircraft>: the simulator's folder, or "" where the
+; aircraft folder stands in no folder called Aircraft.
+Function SimulatorFromAircraft
+  StrCpy $INSTDIR ""
+  StrCpy $SimulatorFrom ""
+  StrCpy $0 $AircraftDir
+  StrCpy $1 $0 1 -1
+  ${If} $1 == "\"
+    StrCpy $0 $0 -1
+  ${EndIf}
+  ${GetParent} $0 $0
+  ${GetFileName} $0 $1
+  ${If} $1 == "Aircraft"
+    ${GetParent} $0 $INSTDIR
+    ${If} $INSTDIR != ""
+      StrCpy $SimulatorFrom aircraft
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+; Pushes 1 when $INSTDIR holds the simulator's program, or its Aircraft and
+; Gauges folders, else 0 (uses $0).
+Function IsSimulatorFolder
+  StrCpy $0 0
+  ${If} $INSTDIR == ""
+    ; no folder at all
+  ${ElseIf} ${FileExists} "$INSTDIR\FS2002.exe"
+    StrCpy $0 1
+  ${ElseIf} ${FileExists} "$INSTDIR\Aircraft\*.*"
+  ${AndIf} ${FileExists} "$INSTDIR\Gauges\*.*"
+    StrCpy $0 1
+  ${EndIf}
+  Push $0
 FunctionEnd
 
 ; The value of a command line option, "" when it is missing: push the option
@@ -274,12 +458,9 @@ FunctionEnd
 
 Function DefaultAircraftDir
   ${If} $AircraftGiven != 1
+  ${AndIf} $INSTDIR != ""
     StrCpy $AircraftDir "$INSTDIR\Aircraft\Orvanta"
   ${EndIf}
-FunctionEnd
-
-Function SimulatorLeave
-  Call DefaultAircraftDir
 FunctionEnd
 
 Function AircraftLeave
@@ -288,6 +469,39 @@ Function AircraftLeave
       Lastora needs the Orvanta's own folder: install the Orvanta first, then choose its folder \
       (the one that holds its Aircraft.cfg)."
     Abort
+  ${EndIf}
+  ; Without the simulator's registry entry, its folder is the one that holds
+  ; the aircraft's Aircraft folder, as the pilot chose it just now.
+  ${If} $SimulatorFrom != registry
+  ${AndIf} $SimulatorFrom != pilot
+    Call SimulatorFromAircraft
+  ${EndIf}
+  ${Select} $SimulatorFrom
+    ${Case} registry
+      StrCpy $SimulatorNote "Setup read it from the simulator's registry entry."
+    ${Case} aircraft
+      StrCpy $SimulatorNote "The simulator's registry entry is missing: this is the folder that holds the \
+        Orvanta's Aircraft folder."
+    ${Case} pilot
+      StrCpy $SimulatorNote "It is the folder given on Setup's command line."
+    ${CaseElse}
+      StrCpy $SimulatorNote "Setup found no simulator: its registry entry is missing and the Orvanta's folder \
+        is not in an Aircraft folder. Choose the folder that holds FS2002.exe."
+  ${EndSelect}
+  StrCpy $ProposedDir $INSTDIR
+FunctionEnd
+
+Function SimulatorLeave
+  Call IsSimulatorFolder
+  Pop $0
+  ${If} $0 != 1
+    MessageBox MB_OK|MB_ICONEXCLAMATION "This folder holds no simulator:$\r$\n$INSTDIR$\r$\n$\r$\n\
+      Choose the folder of Microsoft Flight Simulator 2002: the one that holds FS2002.exe, or its Aircraft \
+      and Gauges folders."
+    Abort
+  ${EndIf}
+  ${If} $INSTDIR != $ProposedDir
+    StrCpy $SimulatorFrom pilot
   ${EndIf}
 FunctionEnd
 
@@ -298,15 +512,70 @@ FunctionEnd
     Orvanta's panel\panel.cfg."
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
+; Pushes 1 when the two files (pushed) hold the same bytes, else 0.
+Function un.SameFile
+  Exch $1
+  Exch
+  Exch $0
+  Push $2
+  Push $3
+  Push $4
+  StrCpy $4 0
+  ClearErrors
+  FileOpen $2 $0 r
+  ${IfNot} ${Errors}
+    FileOpen $3 $1 r
+    ${IfNot} ${Errors}
+      ${Do}
+        ClearErrors
+        FileReadByte $2 $0
+        ${If} ${Errors}
+          ; The first has ended: the same when the second has too.
+          ClearErrors
+          FileReadByte $3 $1
+          ${IfThen} ${Errors} ${|} StrCpy $4 1 ${|}
+          ${ExitDo}
+        ${EndIf}
+        FileReadByte $3 $1
+        ${IfThen} ${Errors} ${|} ${ExitDo} ${|}
+        ${IfThen} $0 != $1 ${|} ${ExitDo} ${|}
+      ${Loop}
+      FileClose $3
+    ${EndIf}
+    FileClose $2
+  ${EndIf}
+  StrCpy $0 $4
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
 Section "Uninstall"
   ; The uninstaller stands in the aircraft folder.
   ReadRegStr $GaugesDir HKLM "${UNINSTALL_KEY}" "GaugesFolder"
+  InitPluginsDir
   ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "PanelGauge"
   ${If} $0 == 1
-    InitPluginsDir
+    SetDetailsPrint none
     File "/oname=$PLUGINSDIR\vandrel-panel.exe" "${HELPER}"
-    nsExec::ExecToLog '"$PLUGINSDIR\vandrel-panel.exe" remove "$INSTDIR\panel\panel.cfg" "${GAUGE}"'
+    SetDetailsPrint both
+    nsExec::ExecToStack '"$PLUGINSDIR\vandrel-panel.exe" remove "$INSTDIR\panel\panel.cfg" "${GAUGE}"'
     Pop $0
+    Pop $1
+    Push $1
+    Call un.DetailLines
+    ; 0: taken out; 3: no panel.cfg; 5: no window names the gauge any more.
+    ${If} $0 != 0
+    ${AndIf} $0 != 3
+    ${AndIf} $0 != 5
+      DetailPrint "The gauge line stays on the panel, and"
+      DetailPrint "the simulator will miss vandrel.gau."
+      SetErrorLevel 4
+      MessageBox MB_OK|MB_ICONEXCLAMATION "The gauge line that Setup placed could not be taken off the \
+        panel:$\r$\n$\r$\n$1" /SD IDOK
+    ${EndIf}
   ${EndIf}
 
   Delete "$INSTDIR\Lastora.exe"
@@ -314,9 +583,35 @@ Section "Uninstall"
   !insertmacro RemovePictures
   RMDir "$INSTDIR\LastoraHelp"
   Delete "$INSTDIR\panel\panel.cfg-snippet.txt"
-  RMDir "$INSTDIR\panel"
+  ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "CreatedPanelFolder"
+  ${If} $0 == 1
+    RMDir "$INSTDIR\panel"
+  ${EndIf}
   ${If} $GaugesDir != ""
     Delete "$GaugesDir\vandrel.gau"
+    ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "CreatedGaugesFolder"
+    ${If} $0 == 1
+      RMDir "$GaugesDir"
+    ${EndIf}
+  ${EndIf}
+
+  ; Lastora.cfg goes only as the installer put it there: once Lastora or the
+  ; pilot changed it, it holds the pilot's settings.
+  ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "InstalledLastoraCfg"
+  ${If} $0 == 1
+  ${AndIf} ${FileExists} "$INSTDIR\Lastora.cfg"
+    SetDetailsPrint none
+    File "/oname=$PLUGINSDIR\Lastora.cfg" "${STAGE}\Aircraft\Orvanta\Lastora.cfg"
+    SetDetailsPrint both
+    Push "$INSTDIR\Lastora.cfg"
+    Push "$PLUGINSDIR\Lastora.cfg"
+    Call un.SameFile
+    Pop $0
+    ${If} $0 == 1
+      Delete "$INSTDIR\Lastora.cfg"
+    ${Else}
+      DetailPrint "Lastora.cfg holds your settings: it stays."
+    ${EndIf}
   ${EndIf}
 
   SetShellVarContext all
@@ -325,7 +620,7 @@ Section "Uninstall"
   Delete "${START_MENU}\Uninstall Lastora.lnk"
   RMDir "${START_MENU}"
 
-  ; Aircraft.cfg, Lastora.cfg and the copy Lastora kept stay: they are the pilot's.
+  ; Aircraft.cfg and the copy Lastora kept stay: they are the pilot's.
   ${If} ${FileExists} "$INSTDIR\Aircraft.cfg.before-lastora"
     MessageBox MB_YESNO|MB_DEFBUTTON2|MB_ICONQUESTION "Lastora kept the Orvanta's Aircraft.cfg as it was before \
       its first save, as Aircraft.cfg.before-lastora.$\r$\n$\r$\nPut that original Aircraft.cfg back? \

@@ -1,176 +1,225 @@
 #include "PanelGauge.h"
 
-#include <cctype>
+#include <algorithm>
 #include <optional>
-#include <vector>
+
+#include "core/IniText.h"
+#include "core/Utf16Text.h"
 
 namespace panel_gauge {
 namespace {
 
-struct Line {
-    size_t start = 0, end = 0;  // the text, without its ending
-    size_t next = 0;            // where the next line starts, after the ending
+using ini::TextLine;
+using Lines = std::vector<TextLine>;
+
+// One occurrence of a section: its header's index and the index after its last line.
+struct Section {
+    std::string_view name;
+    size_t header = 0, end = 0;
 };
 
-std::vector<Line> SplitLines(std::string_view text) {
-    std::vector<Line> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = text.size();
-        size_t next = end;
-        if (next < text.size() && text[next] == '\r') ++next;
-        if (next < text.size() && text[next] == '\n' && (next == end || text[end] == '\r')) ++next;
-        lines.push_back({start, end, next});
-        start = next;
+std::vector<Section> SectionsOf(const Lines& lines) {
+    std::vector<Section> sections;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].kind != TextLine::Kind::Header) continue;
+        if (!sections.empty()) sections.back().end = i;
+        sections.push_back({lines[i].name, i, lines.size()});
     }
-    return lines;
+    return sections;
 }
 
-std::string_view Trim(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+const Section* FirstSection(const std::vector<Section>& sections, std::string_view name) {
+    for (const Section& section : sections)
+        if (ini::SameName(section.name, name)) return &section;
+    return nullptr;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
 }
 
-// The section a line opens, if it is a header.
-std::optional<std::string_view> SectionName(std::string_view line) {
-    line = Trim(line);
-    const size_t close = line.find(']');
-    if (line.empty() || line.front() != '[' || close == std::string_view::npos) return std::nullopt;
-    return line.substr(1, close - 1);
+bool IsWindow(std::string_view name) {
+    const std::string_view prefix = "Window";
+    return name.size() > prefix.size() && ini::SameName(name.substr(0, prefix.size()), prefix) &&
+           std::all_of(name.begin() + prefix.size(), name.end(), IsDigit);
 }
 
-struct KeyLine {
-    std::string_view key, value;
-};
-
-std::optional<KeyLine> KeyOf(std::string_view line) {
-    line = Trim(line);
-    const size_t equals = line.find('=');
-    if (line.empty() || line.front() == ';' || line.front() == '[' || equals == std::string_view::npos)
-        return std::nullopt;
-    return KeyLine{Trim(line.substr(0, equals)), Trim(line.substr(equals + 1))};
-}
-
-// The number of a "gaugeNN" key, or -1 for any other key.
-long GaugeNumber(std::string_view key) {
-    const std::string_view prefix = "gauge";
-    if (key.size() <= prefix.size() || key.size() > prefix.size() + 6 || !SameName(key.substr(0, 5), prefix)) return -1;
+// The number of a "gaugeNN" key line, or -1 for any other line.
+long GaugeNumber(const TextLine& line) {
+    const std::string_view prefix = "gauge", key = line.name;
+    if (line.kind != TextLine::Kind::Key || key.size() <= prefix.size() || key.size() > prefix.size() + 6 ||
+        !ini::SameName(key.substr(0, prefix.size()), prefix))
+        return -1;
     long number = 0;
     for (char c : key.substr(prefix.size())) {
-        if (c < '0' || c > '9') return -1;
+        if (!IsDigit(c)) return -1;
         number = number * 10 + (c - '0');
     }
     return number;
 }
 
-// The lines of one section: from its header (first) to before the next header.
-struct Section {
-    std::string name;
-    size_t header = 0, end = 0;  // line indexes, end exclusive
-};
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
 
-std::optional<Section> FindSection(std::string_view text, const std::vector<Line>& lines, std::string_view name) {
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const auto found = SectionName(text.substr(lines[i].start, lines[i].end - lines[i].start));
-        if (!found || !SameName(*found, name)) continue;
-        size_t end = i + 1;
-        while (end < lines.size() && !SectionName(text.substr(lines[end].start, lines[end].end - lines[end].start)))
-            ++end;
-        return Section{std::string(*found), i, end};
+bool NamesGauge(const TextLine& line, std::string_view name) {
+    return GaugeNumber(line) >= 0 && ini::SameName(GaugeName(ini::CleanValue(line.rawValue)), name);
+}
+
+std::string_view TextOf(std::string_view text, const TextLine& line) {
+    return text.substr(line.begin, line.end - line.begin);
+}
+
+std::optional<Section> MainWindow(const Lines& lines, const std::vector<Section>& sections) {
+    if (const Section* titles = FirstSection(sections, "Window Titles")) {
+        for (size_t i = titles->header + 1; i < titles->end; ++i) {
+            if (lines[i].kind != TextLine::Kind::Key) continue;
+            // Only a window section holds gauges that uninstalling finds again.
+            if (!IsWindow(lines[i].name) || !ini::SameName(ini::CleanValue(lines[i].rawValue), "Main Panel")) continue;
+            if (const Section* window = FirstSection(sections, lines[i].name)) return *window;
+        }
+    }
+    if (const Section* first = FirstSection(sections, "Window00")) return *first;
+    return std::nullopt;
+}
+
+// The first gauge line naming the gauge in any window section, with its section.
+std::optional<std::pair<size_t, Section>> FindNamed(const Lines& lines, const std::vector<Section>& sections,
+                                                    std::string_view name) {
+    for (const Section& section : sections) {
+        if (!IsWindow(section.name)) continue;
+        for (size_t i = section.header + 1; i < section.end; ++i)
+            if (NamesGauge(lines[i], name)) return std::make_pair(i, section);
     }
     return std::nullopt;
 }
 
-std::optional<Section> MainWindow(std::string_view text, const std::vector<Line>& lines) {
-    if (const auto titles = FindSection(text, lines, "Window Titles")) {
-        for (size_t i = titles->header + 1; i < titles->end; ++i) {
-            const auto key = KeyOf(text.substr(lines[i].start, lines[i].end - lines[i].start));
-            if (!key || !SameName(key->value, "Main Panel")) continue;
-            if (auto section = FindSection(text, lines, key->key)) return section;
-        }
-    }
-    return FindSection(text, lines, "Window00");
+// Takes line <index> out with its ending; the file's last line without one
+// goes with the ending before it, as AddGauge put it there.
+std::string WithoutLine(std::string_view text, const Lines& lines, size_t index) {
+    const TextLine& line = lines[index];
+    size_t from = line.begin;
+    if (line.next == line.end && index > 0) from = lines[index - 1].end;
+    return std::string(text.substr(0, from)) + std::string(text.substr(line.next));
 }
 
-std::string_view TextOf(std::string_view text, const Line& line) {
-    return text.substr(line.start, line.end - line.start);
+// Numbers down by one every gauge line of the section whose header is line
+// <header> numbered above <removed>, when <removed> is missing now and the
+// number after it is not.
+int CloseGap(std::string& text, size_t header, long removed) {
+    const Lines lines = ini::Lines(text);
+    std::vector<size_t> above;
+    bool next = false;
+    for (size_t i = header + 1; i < lines.size() && lines[i].kind != TextLine::Kind::Header; ++i) {
+        const long number = GaugeNumber(lines[i]);
+        if (number == removed) return 0;
+        if (number == removed + 1) next = true;
+        if (number > removed) above.push_back(i);
+    }
+    if (!next) return 0;
+    // From the back, so that each line's place stays as parsed.
+    for (auto i = above.rbegin(); i != above.rend(); ++i) {
+        const TextLine& line = lines[*i];
+        const size_t digits = static_cast<size_t>(line.name.data() - text.data()) + 5;
+        const size_t width = line.name.size() - 5;
+        std::string number = std::to_string(GaugeNumber(line) - 1);
+        if (number.size() < width) number.insert(0, width - number.size(), '0');
+        text.replace(digits, width, number);
+    }
+    return static_cast<int>(above.size());
+}
+
+using EditText = Edit (*)(std::string_view, std::string_view);
+
+Edit InFile(EditText edit, std::string_view contents, std::string_view value) {
+    const utf16::Encoding encoding = utf16::EncodingOf(contents);
+    utf16::EightBit text = utf16::ToEightBit(contents, encoding);
+    Edit result = edit(text.text, value);
+    if (result.outcome == Outcome::Done) {
+        text.text = std::move(result.text);
+        result.text = utf16::FromEightBit(text, encoding);
+    }
+    return result;
 }
 
 }  // namespace
 
-Edit AddGauge(std::string_view panel, std::string_view gauge) {
+std::string_view GaugeName(std::string_view value) {
+    return Trimmed(value.substr(0, value.find(',')));
+}
+
+Edit AddGauge(std::string_view text, std::string_view value) {
     Edit edit;
-    const std::vector<Line> lines = SplitLines(panel);
-    const auto section = MainWindow(panel, lines);
+    const Lines lines = ini::Lines(text);
+    const std::vector<Section> sections = SectionsOf(lines);
+    if (const auto placed = FindNamed(lines, sections, GaugeName(value))) {
+        edit.outcome = Outcome::AlreadyPlaced;
+        edit.section = std::string(placed->second.name);
+        edit.line = std::string(TextOf(text, lines[placed->first]));
+        return edit;
+    }
+    const auto section = MainWindow(lines, sections);
     if (!section) {
         edit.outcome = Outcome::NoMainWindow;
         return edit;
     }
-    edit.section = section->name;
+    edit.section = std::string(section->name);
     // After the last gauge line, or where there is none, after the last key line.
     long highest = -1;
     size_t after = section->header, lastKey = section->header;
     for (size_t i = section->header + 1; i < section->end; ++i) {
-        const auto key = KeyOf(TextOf(panel, lines[i]));
-        if (key) lastKey = i;
-        const long number = key ? GaugeNumber(key->key) : -1;
+        if (lines[i].kind == TextLine::Kind::Key) lastKey = i;
+        const long number = GaugeNumber(lines[i]);
         if (number < 0) continue;
-        if (key->value == gauge) {
-            edit.outcome = Outcome::AlreadyPlaced;
-            edit.line = std::string(TextOf(panel, lines[i]));
-            return edit;
-        }
-        if (number > highest) highest = number;
+        highest = std::max(highest, number);
         after = i;
     }
     if (highest < 0) after = lastKey;
     const std::string number = std::to_string(highest + 1);
-    edit.line = "gauge" + std::string(number.size() < 2 ? "0" : "") + number + "=" + std::string(gauge);
+    edit.line = "gauge" + std::string(number.size() < 2 ? "0" : "") + number + "=" + std::string(value);
 
-    const Line& previous = lines[after];
-    std::string ending(panel.substr(previous.end, previous.next - previous.end));
+    const TextLine& previous = lines[after];
+    std::string ending(text.substr(previous.end, previous.next - previous.end));
     if (ending.empty()) {
         // The file's last line, without an ending: the new line ends the file the same way.
-        const Line& first = lines.front();
-        ending = first.next > first.end ? std::string(panel.substr(first.end, first.next - first.end)) : "\r\n";
-        edit.text = std::string(panel) + ending + edit.line;
+        const TextLine& first = lines.front();
+        ending = first.next > first.end ? std::string(text.substr(first.end, first.next - first.end)) : "\r\n";
+        edit.text = std::string(text) + ending + edit.line;
     } else {
         edit.text =
-            std::string(panel.substr(0, previous.next)) + edit.line + ending + std::string(panel.substr(previous.next));
+            std::string(text.substr(0, previous.next)) + edit.line + ending + std::string(text.substr(previous.next));
     }
     return edit;
 }
 
-Edit RemoveGauge(std::string_view panel, std::string_view gauge) {
+Edit RemoveGauge(std::string_view text, std::string_view value) {
     Edit edit;
-    const std::vector<Line> lines = SplitLines(panel);
-    const auto section = MainWindow(panel, lines);
-    if (!section) {
-        edit.outcome = Outcome::NoMainWindow;
-        return edit;
+    edit.text = std::string(text);
+    for (;;) {
+        const Lines lines = ini::Lines(edit.text);
+        const std::vector<Section> sections = SectionsOf(lines);
+        const auto found = FindNamed(lines, sections, GaugeName(value));
+        if (!found) break;
+        const auto [index, section] = *found;
+        Removed removed{std::string(section.name), std::string(TextOf(edit.text, lines[index]))};
+        const long number = GaugeNumber(lines[index]);
+        edit.text = WithoutLine(edit.text, lines, index);
+        // The lines before the one taken out, its section's header among them, kept their places.
+        removed.renumbered = CloseGap(edit.text, section.header, number);
+        edit.removed.push_back(std::move(removed));
     }
-    edit.section = section->name;
-    for (size_t i = section->end; i-- > section->header + 1;) {
-        const auto key = KeyOf(TextOf(panel, lines[i]));
-        if (!key || GaugeNumber(key->key) < 0 || key->value != gauge) continue;
-        edit.line = std::string(TextOf(panel, lines[i]));
-        size_t from = lines[i].start, to = lines[i].next;
-        if (lines[i].next == lines[i].end && i > 0) from = lines[i - 1].end;
-        edit.text = std::string(panel.substr(0, from)) + std::string(panel.substr(to));
-        return edit;
-    }
-    edit.outcome = Outcome::NotFound;
+    if (edit.removed.empty()) edit.outcome = Outcome::NotFound;
     return edit;
+}
+
+Edit AddGaugeToFile(std::string_view contents, std::string_view value) {
+    return InFile(AddGauge, contents, value);
+}
+
+Edit RemoveGaugeFromFile(std::string_view contents, std::string_view value) {
+    return InFile(RemoveGauge, contents, value);
 }
 
 }  // namespace panel_gauge

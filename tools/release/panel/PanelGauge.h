@@ -1,40 +1,59 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Placing the vandrel gauge on an aircraft's panel and taking it off again,
-// on the text of its panel.cfg, byte for byte.
+// on the text of its panel.cfg, read as the planner reads its INI files
+// (core/IniText.h): byte order marks, UTF-16 files, each line's own ending,
+// names without regard to ASCII case. Every byte that is not the gauge's line
+// stays as it was.
 //
 // The gauge goes into the main panel window's section: the [WindowNN] that
 // [Window Titles] calls "Main Panel", else [Window00], the simulator's own
-// first window. It follows the section's last gaugeNN line and takes the next
-// number. Lines end in CRLF, LF or a lone CR; the new line gets the ending of
-// the line it follows. Section and key names match without regard to ASCII
-// case, and only the first of duplicate sections counts, as the simulator
-// reads them. Taking the line off again gives back the text as it was before.
+// first window; of duplicate sections only the first counts, as the simulator
+// reads them. It follows the section's last gaugeNN line and takes the next
+// number; the new line gets the ending of the line it follows.
+//
+// Taking it off finds the line by the gauge it names ("vandrel!vandrel"), in
+// any [WindowNN] section, under any number, wherever the pilot moved it, and
+// takes out each such line. Where that leaves a gap in the section's numbers
+// (the pilot moved the line up and renumbered the others), the lines numbered
+// after it move down by one, since the simulator stops reading at the first
+// missing number. Taking off a line just added gives back the text as it was.
 namespace panel_gauge {
 
 enum class Outcome {
     Done,
-    NoMainWindow,   // no section for the main panel window
-    AlreadyPlaced,  // adding: the section already shows the gauge
-    NotFound,       // removing: no such line in the section
+    NoMainWindow,   // adding: no section for the main panel window
+    AlreadyPlaced,  // adding: a window already shows the gauge
+    NotFound,       // removing: no window names the gauge
+};
+
+struct Removed {
+    std::string section;  // as written in its header
+    std::string line;     // without its ending
+    int renumbered = 0;   // lines after it numbered down by one to close the gap
 };
 
 struct Edit {
     Outcome outcome = Outcome::Done;
-    std::string text;     // the new panel.cfg text (when Done)
-    std::string section;  // the main panel window's section name, as written
-    std::string line;     // the gauge line added or removed, without its ending
+    std::string text;              // the new panel.cfg text (when Done)
+    std::string section;           // adding: the window's section, as written
+    std::string line;              // adding: the line added, or the one showing the gauge already
+    std::vector<Removed> removed;  // removing: each line taken out, in order
 };
 
-// Adds "gaugeNN=<gauge>" ("vandrel!vandrel, 600, 20, 79, 24"). A section
-// whose gauge line already holds exactly this value is AlreadyPlaced.
-Edit AddGauge(std::string_view panel, std::string_view gauge);
+// "vandrel!vandrel" of "vandrel!vandrel, 600, 20, 79, 24": what a gauge line names.
+std::string_view GaugeName(std::string_view value);
 
-// Removes the section's last gauge line whose value is exactly <gauge>, with
-// its line ending (or, for the file's last line without one, with the ending
-// before it), undoing AddGauge.
-Edit RemoveGauge(std::string_view panel, std::string_view gauge);
+// On 8-bit INI text. Adds "gaugeNN=<value>".
+Edit AddGauge(std::string_view text, std::string_view value);
+// Removes every gauge line naming the gauge that <value> names.
+Edit RemoveGauge(std::string_view text, std::string_view value);
+
+// The same on a whole file's bytes: a UTF-16 file is read and written in UTF-16.
+Edit AddGaugeToFile(std::string_view contents, std::string_view value);
+Edit RemoveGaugeFromFile(std::string_view contents, std::string_view value);
 
 }  // namespace panel_gauge

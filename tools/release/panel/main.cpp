@@ -1,10 +1,11 @@
 // vandrel-panel: places the vandrel gauge on an aircraft's panel and takes it
 // off again, for the installer and its uninstaller:
 //   vandrel-panel add <panel.cfg> <gauge>      e.g. "vandrel!vandrel, 600, 20, 79, 24"
-//   vandrel-panel remove <panel.cfg> <gauge>
+//   vandrel-panel remove <panel.cfg> <gauge>   every line naming vandrel!vandrel
 // Adding first keeps the file as it was, as <panel.cfg>.before-vandrel (never
 // overwritten); removing deletes that copy again when the file is back to it.
-// One line on standard output says what happened; the exit code says it to
+// Short lines on standard output say what happened (the installer shows each
+// in its details list, and a failure's in a box); the exit code says it to
 // the installer.
 #include <windows.h>
 
@@ -26,45 +27,98 @@ int Report(int code, const std::string& message) {
     return code;
 }
 
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// Why the file could not be changed and what the pilot can do, in lines short
+// enough for the installer's details list.
+std::string Refusal(bool adding, const std::string& path, atomic_file::Failure failure) {
+    std::string reason, then;
+    switch (failure) {
+        case atomic_file::Failure::InUse:
+            reason = "Another program holds it open (the simulator?).", then = "Close it, then ";
+            break;
+        case atomic_file::Failure::MayNotChange:
+            reason = "It is read-only, or its folder may not be changed.", then = "Clear its read-only mark, then ";
+            break;
+        case atomic_file::Failure::PathTooLong:
+            reason = "Its folder's path is too long for Windows.";
+            break;
+        default:
+            reason = "Windows refused the change.";
+            break;
+    }
+    std::string remedy = adding ? "run Setup again, or place the gauge by hand\n(panel.cfg-snippet.txt says how)."
+                                : "take out the line naming vandrel!vandrel by hand.";
+    if (then.empty()) remedy[0] = static_cast<char>(remedy[0] - 'a' + 'A');
+    return "panel.cfg could not be changed, in\n" + FolderOf(path) + "\n" + reason + "\n" + then + remedy;
+}
+
+std::string Removal(const panel_gauge::Edit& edit) {
+    std::string text;
+    if (edit.removed.size() > 1)
+        text += "The gauge stood in " + std::to_string(edit.removed.size()) + " places: each is taken out.\n";
+    for (const auto& removed : edit.removed) {
+        text += "Removed from [" + removed.section + "]: " + removed.line + "\n";
+        if (removed.renumbered > 0)
+            text += "[" + removed.section + "]: " + std::to_string(removed.renumbered) +
+                    " gauge lines after it numbered down by one.\n";
+    }
+    text.pop_back();
+    return text;
+}
+
+panel_gauge::Edit Edited(bool adding, const std::string& contents, const std::string& gauge) {
+    return adding ? panel_gauge::AddGaugeToFile(contents, gauge) : panel_gauge::RemoveGaugeFromFile(contents, gauge);
+}
+
 int Run(bool adding, const std::string& path, const std::string& gauge) {
     std::string current;
     atomic_file::FileStamp stamp;
     const auto status = atomic_file::ReadAll(path, kSizeLimit, current, stamp);
-    if (status == atomic_file::Status::Missing) return Report(kNoPanel, "no " + path + ": the panel is left as it is");
-    if (status != atomic_file::Status::Ok) return Report(kFailed, "cannot read " + path);
+    if (status == atomic_file::Status::Missing) return Report(kNoPanel, "No " + path + ": the panel is left as it is.");
+    if (status != atomic_file::Status::Ok) return Report(kFailed, "panel.cfg could not be read, in\n" + FolderOf(path));
 
-    panel_gauge::Edit edit;
+    // What there is to do, told before trying to write: a panel that needs
+    // no change needs no write permission either.
+    panel_gauge::Edit edit = Edited(adding, current, gauge);
+    switch (edit.outcome) {
+        case panel_gauge::Outcome::NoMainWindow:
+            return Report(kNoMainWindow,
+                          "panel.cfg has no main panel window\n(no [WindowNN] that [Window Titles] calls "
+                          "\"Main Panel\",\nand no [Window00]): the panel is left as it is.");
+        case panel_gauge::Outcome::AlreadyPlaced:
+            return Report(kUnchanged, "[" + edit.section + "] already shows the gauge: " + edit.line);
+        case panel_gauge::Outcome::NotFound:
+            return Report(kUnchanged, "No window of panel.cfg names the gauge: left as it is.");
+        case panel_gauge::Outcome::Done:
+            break;
+    }
+
     atomic_file::Update update;
     update.sizeLimit = kSizeLimit;
     if (adding) update.originalCopySuffix = kOriginalSuffix;
     update.change = [&](const std::string& now, std::string& changed) {
-        edit = adding ? panel_gauge::AddGauge(now, gauge) : panel_gauge::RemoveGauge(now, gauge);
+        edit = Edited(adding, now, gauge);
         changed = edit.text;
         return edit.outcome == panel_gauge::Outcome::Done;
     };
     atomic_file::FileStamp written;
-    const bool ok = atomic_file::UpdateFile(path, update, written) == atomic_file::Failure::None;
-    switch (edit.outcome) {
-        case panel_gauge::Outcome::NoMainWindow:
-            return Report(kNoMainWindow, path + " has no main panel window ([Window00]): the panel is left as it is");
-        case panel_gauge::Outcome::AlreadyPlaced:
-            return Report(kUnchanged, "[" + edit.section + "] already shows the gauge: " + edit.line);
-        case panel_gauge::Outcome::NotFound:
-            return Report(kUnchanged, "[" + edit.section + "] no longer holds the gauge line: left as it is");
-        case panel_gauge::Outcome::Done:
-            break;
-    }
-    if (!ok) return Report(kFailed, "cannot write " + path);
+    const auto failure = atomic_file::UpdateFile(path, update, written);
+    if (failure != atomic_file::Failure::None) return Report(kFailed, Refusal(adding, path, failure));
+    if (edit.outcome != panel_gauge::Outcome::Done)
+        return Report(kUnchanged, "panel.cfg changed meanwhile: left as it is.");
 
-    if (!adding) {
-        // The copy kept before adding is only worth keeping while it differs.
-        const std::string copyPath = path + kOriginalSuffix;
-        std::string copy;
-        atomic_file::FileStamp copyStamp;
-        if (atomic_file::ReadAll(copyPath, kSizeLimit, copy, copyStamp) == atomic_file::Status::Ok && copy == edit.text)
-            DeleteFileA(copyPath.c_str());
-    }
-    return Report(kDone, (adding ? "added to [" : "removed from [") + edit.section + "]: " + edit.line);
+    if (adding) return Report(kDone, "Added to [" + edit.section + "]: " + edit.line);
+    // The copy kept before adding is only worth keeping while it differs.
+    const std::string copyPath = path + kOriginalSuffix;
+    std::string copy;
+    atomic_file::FileStamp copyStamp;
+    if (atomic_file::ReadAll(copyPath, kSizeLimit, copy, copyStamp) == atomic_file::Status::Ok && copy == edit.text)
+        DeleteFileA(copyPath.c_str());
+    return Report(kDone, Removal(edit));
 }
 
 }  // namespace

@@ -7,10 +7,23 @@
 # 2. A silent install with the gauge placed: every file, the panel line, the
 #    Start menu and the uninstall entry; the planner started as its shortcut
 #    starts it saves a weight (release_tests.exe checks those).
-# 3. A silent uninstall: only the installer's things are gone, panel.cfg is
-#    byte for byte as before, the pilot's files stay.
+# 3. The pilot moves the gauge; a silent uninstall: only the installer's
+#    things are gone, panel.cfg is byte for byte as before, the pilot's files
+#    (Lastora.cfg, changed by the save) stay.
 # 4. An install with the folders on the command line over the pilot's own
 #    Lastora.cfg keeps it; its uninstall too.
+# 5. The gauge chosen for an aircraft without panel.cfg.
+# 6. No registry entry: the simulator is the folder above the aircraft's
+#    Aircraft folder; the line moved to the top and renumbered comes out; an
+#    untouched Lastora.cfg goes. A folder that is no simulator is refused; a
+#    Gauges folder the install made goes with the uninstall.
+# 7. panel.cfg in UTF-16 stays UTF-16; with a UTF-8 byte order mark the gauge
+#    goes into the window [Window Titles] calls "Main Panel".
+# 8. A read-only panel.cfg: the install does all else and says so in its exit
+#    code, as does the uninstall that cannot take the line out. Of the
+#    uninstallers' temporary folders at most the last one's is left.
+# 9. The panel helper's own words: each of several lines, the gap closed, the
+#    reason a file could not be changed.
 set -euo pipefail
 setup="$1" stage="$2" fixtures="$3" sample="$4"
 [ -f "$setup" ] || { echo "no installer $setup (makensis missing? bash tools/setup.sh installs it)" >&2; exit 1; }
@@ -78,7 +91,10 @@ uninstalled() {
   [ ! -e "$start_menu" ] || fail "the Start menu entries stay"
 }
 
-echo "3. silent uninstall"
+echo "3. the pilot moves the gauge; silent uninstall"
+# The pilot's own coordinates, as pilots do where 600,20 covers an instrument.
+sed -i 's/gauge08=vandrel!vandrel, 600, 20, 79, 24/gauge08=vandrel!vandrel, 610, 25, 79, 24/' "$aircraft/panel/panel.cfg"
+grep -q 'vandrel, 610, 25' "$aircraft/panel/panel.cfg" || fail "the line was not moved"
 uninstall
 expected="./Aircraft
 ./Aircraft/Orvanta
@@ -117,7 +133,107 @@ wine_run "$setup" /S /PANEL "/AIRCRAFT=$(windows_path "$aircraft")" "/SIMULATOR=
 [ "$(ls -A "$aircraft/panel")" = "panel.cfg-snippet.txt" ] || fail "in the panel folder: $(ls -A "$aircraft/panel")"
 same "$aircraft/Lastora.exe" "$stage/Aircraft/Orvanta/Lastora.exe"
 uninstall
-# The panel folder, empty once the snippet has gone, goes with it.
-[ "$(listing "$sim")" = "$(grep -v '/panel' <<<"$expected")" ] || fail "left after uninstalling: $(listing "$sim")"
+# The panel folder was there before: it stays, empty.
+[ "$(listing "$sim")" = "$(grep -v '/panel/' <<<"$expected")" ] || fail "left after uninstalling: $(listing "$sim")"
 uninstalled
+
+echo "6. no registry entry: the simulator above the aircraft folder"
+cp "$work/panel.cfg.before" "$aircraft/panel/panel.cfg"
+rm "$aircraft/Lastora.cfg"
+wine_run "$setup" /S /PANEL "/AIRCRAFT=$(windows_path "$aircraft")" || fail "the installer ended with exit code $?"
+same "$sim/Gauges/vandrel.gau" "$stage/Gauges/vandrel.gau"
+same "$aircraft/panel/panel.cfg" "$placed"
+[ ! -e "$WINEPREFIX/drive_c/Program Files/Microsoft Games/FS2002" ] || fail "a simulator folder was made up"
+# The pilot moves the line to the top of the window and renumbers the others.
+printf '// Orvanta panel\r\n[Window Titles]\r\nWindow00=Overhead\r\nWindow01=Main Panel\r\n\r\n[Window00]\r\nfile=overhead.bmp\r\ngauge00=fs2002!Lights, 10, 10\r\n\r\n[Window01]\r\nfile=main.bmp\r\ngauge00=vandrel!vandrel, 610, 25, 79, 24\r\ngauge01=fs2002!Airspeed, 100, 50\r\ngauge08=fs2002!Altimeter, 200, 50' \
+  >"$aircraft/panel/panel.cfg"
+uninstall
+same "$aircraft/panel/panel.cfg" "$work/panel.cfg.before"
+# Lastora.cfg as installed, never changed: it goes too.
+[ "$(listing "$sim")" = "$(grep -v 'Lastora.cfg' <<<"$expected")" ] || fail "left after uninstalling: $(listing "$sim")"
+uninstalled
+
+for case in "$work/Loose/Orvanta" "$work/NoSimulator/Aircraft/Orvanta"; do
+  mkdir -p "$case"
+  cp "$aircraft/Aircraft.cfg" "$case/"
+  status=0
+  wine_run "$setup" /S "/AIRCRAFT=$(windows_path "$case")" || status=$?
+  [ "$status" -eq 3 ] || fail "$case: exit code $status where there is no simulator"
+  [ "$(ls -A "$case")" = "Aircraft.cfg" ] || fail "the refused install wrote into $case"
+done
+[ ! -e "$work/NoSimulator/Gauges" ] && [ ! -e "$work/Gauges" ] || fail "a Gauges folder was made up"
+
+# A simulator known by its program alone: the Gauges folder the install makes
+# goes again with the uninstall.
+only="$work/OnlyProgram" only_aircraft="$work/OnlyProgram/Aircraft/Orvanta"
+mkdir -p "$only_aircraft"
+touch "$only/FS2002.exe"
+cp "$aircraft/Aircraft.cfg" "$only_aircraft/"
+wine_run "$setup" /S "/AIRCRAFT=$(windows_path "$only_aircraft")" || fail "the installer ended with exit code $?"
+same "$only/Gauges/vandrel.gau" "$stage/Gauges/vandrel.gau"
+aircraft="$only_aircraft" uninstall
+[ "$(listing "$only")" = "./Aircraft
+./Aircraft/Orvanta
+./Aircraft/Orvanta/Aircraft.cfg
+./FS2002.exe" ] || fail "left after uninstalling: $(listing "$only")"
+
+echo "7. panel.cfg in UTF-16, and with a UTF-8 byte order mark"
+utf16() { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$1"; }
+utf16 "$work/panel.cfg.before" >"$aircraft/panel/panel.cfg"
+wine_run "$setup" /S /PANEL "/AIRCRAFT=$(windows_path "$aircraft")" || fail "the installer ended with exit code $?"
+utf16 "$placed" >"$work/expected"
+same "$aircraft/panel/panel.cfg" "$work/expected"
+uninstall
+utf16 "$work/panel.cfg.before" >"$work/expected"
+same "$aircraft/panel/panel.cfg" "$work/expected"
+
+printf '\xef\xbb\xbf[Window Titles]\r\nWindow00=Overhead\r\nWindow01=Main Panel\r\n\r\n[Window00]\r\ngauge00=fs2002!Lights, 10, 10\r\n\r\n[Window01]\r\ngauge00=fs2002!Airspeed, 100, 50\r\n' \
+  >"$aircraft/panel/panel.cfg"
+cp "$aircraft/panel/panel.cfg" "$work/bom.before"
+wine_run "$setup" /S /PANEL "/AIRCRAFT=$(windows_path "$aircraft")" || fail "the installer ended with exit code $?"
+{ cat "$work/bom.before"; printf 'gauge01=vandrel!vandrel, 600, 20, 79, 24\r\n'; } >"$work/expected"
+same "$aircraft/panel/panel.cfg" "$work/expected"
+uninstall
+same "$aircraft/panel/panel.cfg" "$work/bom.before"
+
+echo "8. a read-only panel.cfg"
+cp "$work/panel.cfg.before" "$aircraft/panel/panel.cfg"
+chmod a-w "$aircraft/panel/panel.cfg"  # Wine's read-only mark
+status=0
+wine_run "$setup" /S /PANEL "/AIRCRAFT=$(windows_path "$aircraft")" || status=$?
+[ "$status" -eq 4 ] || fail "exit code $status for a panel.cfg that may not be changed"
+same "$aircraft/panel/panel.cfg" "$work/panel.cfg.before"
+same "$aircraft/Lastora.exe" "$stage/Aircraft/Orvanta/Lastora.exe"  # all else is installed
+same "$sim/Gauges/vandrel.gau" "$stage/Gauges/vandrel.gau"
+uninstall
+chmod u+w "$aircraft/panel/panel.cfg"
+wine_run "$setup" /S /PANEL "/AIRCRAFT=$(windows_path "$aircraft")" || fail "the installer ended with exit code $?"
+same "$aircraft/panel/panel.cfg" "$placed"
+chmod a-w "$aircraft/panel/panel.cfg"
+# Run in place (_?=), so that its exit code is the uninstall's own. NSIS
+# takes _?= only unquoted, so its folder goes through a link without blanks.
+ln -s "$aircraft" "$work/orvanta"
+status=0
+wine_run "$aircraft/Uninstall Lastora.exe" /S "_?=$(windows_path "$work/orvanta")" || status=$?
+[ "$status" -eq 4 ] || fail "the uninstaller ended with exit code $status though the gauge line stays"
+same "$aircraft/panel/panel.cfg" "$placed"
+rm "$aircraft/Uninstall Lastora.exe"
+chmod u+w "$aircraft/panel/panel.cfg"
+uninstalled
+# At most the empty folder of the last uninstaller's copy, which NSIS leaves
+# for a restart; those of the earlier ones have gone.
+leftovers="$(find "$WINEPREFIX/drive_c/users" -maxdepth 3 -iname '~nsu*.tmp' | wc -l)"
+[ "$leftovers" -le 1 ] || fail "$leftovers ~nsu*.tmp folders left in the temporary folder"
+echo "9. what the panel helper says"
+helper="$WIN32_BUILD_DIR/tools/release/vandrel-panel.exe"
+printf '[Window00]\r\ngauge00=vandrel!vandrel, 1, 1\r\ngauge01=a!b\r\n[Window01]\r\ngauge04=vandrel!vandrel, 2, 2\r\n' \
+  >"$work/twice.cfg"
+said="$(wine_run "$helper" remove "$(windows_path "$work/twice.cfg")" "vandrel!vandrel, 600, 20, 79, 24" | tr -d '\r')"
+grep -q "stood in 2 places" <<<"$said" && grep -q "numbered down by one" <<<"$said" || fail "the helper said: $said"
+printf '[Window00]\r\ngauge00=vandrel!vandrel, 1, 1\r\n' >"$work/locked.cfg"
+chmod a-w "$work/locked.cfg"
+status=0
+said="$(wine_run "$helper" remove "$(windows_path "$work/locked.cfg")" "vandrel!vandrel" | tr -d '\r')" || status=$?
+[ "$status" -eq 1 ] && grep -q "read-only" <<<"$said" || fail "exit code $status, the helper said: $said"
+chmod u+w "$work/locked.cfg"
 echo "installer checked"
