@@ -5,13 +5,15 @@
 #include <cstdlib>
 #include <utility>
 
+#include "LittleEndian.h"
+
 namespace {
 
 std::uint32_t Le16(const std::vector<std::uint8_t>& d, std::size_t at) {
-    return d[at] | (d[at + 1] << 8);
+    return little_endian::Read16(&d[at]);
 }
 std::uint32_t Le32(const std::vector<std::uint8_t>& d, std::size_t at) {
-    return Le16(d, at) | (Le16(d, at + 2) << 16);
+    return little_endian::Read32(&d[at]);
 }
 
 std::optional<std::vector<std::uint8_t>> Inflate(const void* packed, std::size_t size) {

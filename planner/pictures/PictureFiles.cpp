@@ -43,22 +43,6 @@ bmp::PixelAt indexOf(const Image& img, const Indexed& q) {
     };
 }
 
-uint32_t crc32(const uint8_t* d, size_t n, uint32_t crc = 0) {
-    static uint32_t table[256];
-    static bool ready = false;
-    if (!ready) {
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[i] = c;
-        }
-        ready = true;
-    }
-    crc = ~crc;
-    for (size_t i = 0; i < n; ++i) crc = table[(crc ^ d[i]) & 255] ^ (crc >> 8);
-    return ~crc;
-}
-
 Bytes zlibPacked(const Bytes& file) {
     uLongf size = compressBound(static_cast<uLong>(file.size()));
     Bytes out(size);
@@ -73,7 +57,7 @@ void chunk(Bytes& out, const char* type, const Bytes& data) {
     Bytes body(type, type + 4);
     body.insert(body.end(), data.begin(), data.end());
     out.insert(out.end(), body.begin(), body.end());
-    put32be(out, crc32(body.data(), body.size()));
+    put32be(out, static_cast<uint32_t>(::crc32(0, body.data(), static_cast<uInt>(body.size()))));
 }
 
 }  // namespace
@@ -147,6 +131,8 @@ bool writePng(const std::string& path, const Image& img) {
             raw.push_back(c.b);
         }
     }
+    // Stored (uncompressed) deflate blocks: the kept files stay the same
+    // bytes whatever zlib's version compresses to.
     Bytes z{0x78, 0x01};
     size_t pos = 0;
     do {
@@ -157,12 +143,7 @@ bool writePng(const std::string& path, const Image& img) {
         z.insert(z.end(), raw.begin() + pos, raw.begin() + pos + n);
         pos += n;
     } while (pos < raw.size());
-    uint32_t a = 1, b = 0;
-    for (uint8_t v : raw) {
-        a = (a + v) % 65521;
-        b = (b + a) % 65521;
-    }
-    put32be(z, (b << 16) | a);
+    put32be(z, static_cast<uint32_t>(adler32(1, raw.data(), static_cast<uInt>(raw.size()))));
 
     Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes ihdr;
