@@ -261,16 +261,15 @@ SimulatedSystem::Fault SimulatedSystem::Lock(const Path& target, uint32_t, Handl
     auto holder = locks_.find(target);
     if (holder != locks_.end() && holder->second != process_) return Fault::InUse;
     locks_[target] = process_;
-    lock = static_cast<Handle>(std::hash<std::string>()(target) & 0x7fffffff);
+    lock = nextHandle_++;
+    lockHandles_[lock] = target;
     return Fault::None;
 }
 
 void SimulatedSystem::Unlock(Handle lock) {
     if (Enter(false)) return;
-    for (auto it = locks_.begin(); it != locks_.end(); ++it) {
-        if (it->second == process_ && static_cast<Handle>(std::hash<std::string>()(it->first) & 0x7fffffff) == lock) {
-            locks_.erase(it);
-            return;
-        }
-    }
+    auto entry = lockHandles_.find(lock);
+    if (entry == lockHandles_.end()) return;
+    locks_.erase(entry->second);
+    lockHandles_.erase(entry);
 }

@@ -114,7 +114,8 @@ private:
     std::map<std::string, NodePtr> names_;    // as programs see them
     std::map<std::string, NodePtr> durable_;  // as on the disk
     std::map<Handle, Open> open_;
-    std::map<std::string, int> locks_;  // target -> holder
+    std::map<std::string, int> locks_;           // target -> holder
+    std::map<Handle, std::string> lockHandles_;  // lock -> target
     Handle nextHandle_ = 100;
     uint64_t nextId_ = 1;
     int64_t clock_ = 1;
