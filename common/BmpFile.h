@@ -37,4 +37,18 @@ Bytes PixelRows(int width, int height, int bitsPerPixel, const PixelAt& pixel);
 // or fewer per pixel gets a colour table of all its 2^bits entries.
 Bytes File(InfoHeader header, const std::vector<std::uint32_t>& palette, const PixelAt& pixel);
 
+// A .bmp file as File() writes it, read back: its size, depth and where its
+// rows start.
+struct Layout {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;
+    std::uint32_t rows = 0;
+};
+// False unless `file` is an uncompressed, bottom-up .bmp with a 40-byte
+// header whose rows all lie within it.
+bool ReadLayout(const Bytes& file, Layout& layout);
+// The colour of pixel (x, y) of such a file, y from the top, as 0xRRGGBB.
+std::uint32_t ColourAt(const Bytes& file, const Layout& layout, int x, int y);
+
 }  // namespace bmp

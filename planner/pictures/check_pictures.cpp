@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "BmpFile.h"
+#include "LittleEndian.h"
 #include "core/PackedPicture.h"
 
 namespace {
@@ -32,45 +34,32 @@ std::vector<uint8_t> load(const std::string& path) {
 }
 
 uint32_t le16(const std::vector<uint8_t>& d, size_t o) {
-    return d[o] | (d[o + 1] << 8);
+    return little_endian::Read16(&d[o]);
 }
 uint32_t le32(const std::vector<uint8_t>& d, size_t o) {
-    return le16(d, o) | (le16(d, o + 2) << 16);
+    return little_endian::Read32(&d[o]);
 }
 
+// A kept bitmap, read back as the writer made it.
 struct Bmp {
-    int w = 0, h = 0, bpp = 0;
     std::vector<uint8_t> d;
-    uint32_t offset = 0;
+    bmp::Layout layout;
     // Colour of pixel (x, y), y counted from the top, as 0xRRGGBB.
-    uint32_t at(int x, int y) const {
-        int stride = ((w * bpp + 31) / 32) * 4;
-        size_t row = offset + static_cast<size_t>(h - 1 - y) * stride;
-        const size_t bgr = row + static_cast<size_t>(x) * 3;
-        if (bpp == 24) return (d[bgr + 2] << 16) | (d[bgr + 1] << 8) | d[bgr];
-        uint32_t i = bpp == 8 ? d[row + x] : ((d[row + x / 2] >> ((x % 2) ? 0 : 4)) & 15);
-        size_t p = 14 + 40 + i * 4;
-        return (d[p + 2] << 16) | (d[p + 1] << 8) | d[p];
-    }
+    uint32_t at(int x, int y) const { return bmp::ColourAt(d, layout, x, y); }
 };
 
 bool readBmp(const std::string& path, Bmp& b) {
     b.d = load(path);
-    if (b.d.size() < 54 || b.d[0] != 'B' || b.d[1] != 'M' || le32(b.d, 14) != 40) return false;
-    b.w = static_cast<int32_t>(le32(b.d, 18));
-    b.h = static_cast<int32_t>(le32(b.d, 22));
-    b.bpp = static_cast<int>(le16(b.d, 28));
-    b.offset = le32(b.d, 10);
-    int stride = ((b.w * b.bpp + 31) / 32) * 4;
-    return le32(b.d, 30) == 0 && b.h > 0 && b.offset + static_cast<size_t>(stride) * b.h <= b.d.size();
+    return bmp::ReadLayout(b.d, b.layout);
 }
 
 void checkBmp(const std::string& dir, const char* name, int w, int h, int bpp, Bmp& b) {
     bool ok = readBmp(dir + name, b);
     expect(ok, std::string(name) + " is an uncompressed bottom-up BMP");
     if (!ok) return;
-    expect(b.w == w && b.h == h, std::string(name) + " is " + std::to_string(w) + " x " + std::to_string(h));
-    expect(b.bpp == bpp, std::string(name) + " has " + std::to_string(bpp) + " bits per pixel");
+    expect(b.layout.width == w && b.layout.height == h,
+           std::string(name) + " is " + std::to_string(w) + " x " + std::to_string(h));
+    expect(b.layout.bitsPerPixel == bpp, std::string(name) + " has " + std::to_string(bpp) + " bits per pixel");
     // The program carries the compressed copy: it must unpack to this very file.
     const std::vector<uint8_t> packed = load(dir + name + ".z");
     const std::optional<UnpackedBitmap> unpacked = UnpackBitmap(packed.data(), packed.size());
@@ -82,7 +71,7 @@ void checkBmp(const std::string& dir, const char* name, int w, int h, int bpp, B
 void checkView(const std::string& dir, const char* name, int gx, int gy, int gw, int gh, double minShare) {
     Bmp b;
     checkBmp(dir, name, 367, 111, 24, b);
-    if (b.w != 367 || b.h != 111) return;
+    if (b.layout.width != 367 || b.layout.height != 111) return;
     expect(b.at(0, 110) == 0, std::string(name) + ": bottom-left pixel is black");
     expect(b.at(0, 0) == 0xC0C0C0 || b.at(366, 0) == 0xC0C0C0, std::string(name) + ": background is silver");
     int black = 0, outside = 0;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BmpFile.h"
 #include "ControlIds.h"
 #include "LastoraProcess.h"
 #include "TestFolder.h"
@@ -24,43 +25,22 @@ const char* const kAircraft =
     "[WEIGHT_AND_BALANCE]\r\nmax_gross_weight = 73000\r\nempty_weight = 43308\r\n"
     "Cargo_Capacity = 11442\r\nFuel_Capacity = 18250\r\n";
 
-// A drawn bitmap of 24, 8 or 4 bits per pixel, read as planner/pictures
-// writes it: uncompressed, rows bottom-up.
+// A drawn bitmap as planner/pictures writes it.
 class DrawnBitmap {
 public:
     explicit DrawnBitmap(const std::string& name) {
         std::ifstream file(std::string(PICTURES_DIR) + "/" + name + ".bmp", std::ios::binary);
         bytes_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        if (bytes_.size() < 54) return;
-        width_ = static_cast<int>(Le32(18));
-        height_ = static_cast<int>(Le32(22));
-        bits_ = Le16(28);
-        offset_ = Le32(10);
+        if (!bmp::ReadLayout(bytes_, layout_)) layout_ = bmp::Layout();
     }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
+    int Width() const { return layout_.width; }
+    int Height() const { return layout_.height; }
     // The pixel at (x, y), y from the top, as 0xRRGGBB.
-    std::uint32_t At(int x, int y) const {
-        const std::size_t stride = (static_cast<std::size_t>(width_) * bits_ + 31) / 32 * 4;
-        const std::size_t row = offset_ + static_cast<std::size_t>(height_ - 1 - y) * stride;
-        std::size_t colour = row + static_cast<std::size_t>(x) * 3;
-        if (bits_ != 24) {
-            const std::uint32_t index = bits_ == 8
-                                            ? Byte(row + static_cast<std::size_t>(x))
-                                            : (Byte(row + static_cast<std::size_t>(x) / 2) >> (x % 2 ? 0 : 4)) & 15u;
-            colour = 54 + 4 * index;
-        }
-        return Byte(colour + 2) << 16 | Byte(colour + 1) << 8 | Byte(colour);
-    }
+    std::uint32_t At(int x, int y) const { return bmp::ColourAt(bytes_, layout_, x, y); }
 
 private:
-    std::uint32_t Byte(std::size_t at) const { return static_cast<unsigned char>(bytes_.at(at)); }
-    std::uint32_t Le16(std::size_t at) const { return Byte(at) | Byte(at + 1) << 8; }
-    std::uint32_t Le32(std::size_t at) const { return Le16(at) | Le16(at + 2) << 16; }
-
-    std::string bytes_;
-    int width_ = 0, height_ = 0;
-    std::uint32_t bits_ = 0, offset_ = 0;
+    bmp::Bytes bytes_;
+    bmp::Layout layout_;
 };
 
 // The parts of the picture control (its client coordinates) that windows
