@@ -76,11 +76,6 @@ void PressKeys(std::initializer_list<std::pair<WORD, bool>> keys) {
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-const TForm5& WeightsDesign() {
-    static const TForm5 form;
-    return form;
-}
-
 class WindowPictures : public ::testing::Test {
 protected:
     void WriteSample(bool withAircraft) const {
@@ -182,7 +177,7 @@ TEST_F(WindowPictures, EveryWindowOfARun) {
     Menu("About1");
     HWND about = program_->WaitForForm("About LASTORA:");
     SaveWindow(*program_, about, "about");
-    static const TForm3 aboutDesign;
+    const TForm3& aboutDesign = AboutDesign();
     LastoraProcess::Click(program_->Control(about, ControlId(aboutDesign, aboutDesign.Button1)));
     ASSERT_TRUE(program_->WaitFor("the about box to close", [&] { return !IsWindowVisible(about); }));
 

@@ -77,22 +77,16 @@ Read ReadWindow(HWND window) {
     return read;
 }
 
-BOOL CALLBACK CollectShown(HWND child, LPARAM list) {
-    if (IsWindowVisible(child)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-    return TRUE;
-}
-
 // Every control the keyboard or a reader reaches in `form` has a name: the
 // shown windows in any role a user works or reads.
 void ExpectEveryShownControlNamed(HWND form) {
-    std::vector<HWND> shown;
-    EnumChildWindows(form, CollectShown, reinterpret_cast<LPARAM>(&shown));
     const long named[] = {ROLE_SYSTEM_TEXT,        ROLE_SYSTEM_COMBOBOX,   ROLE_SYSTEM_SLIDER,
                           ROLE_SYSTEM_PROGRESSBAR, ROLE_SYSTEM_PUSHBUTTON, ROLE_SYSTEM_RADIOBUTTON,
                           ROLE_SYSTEM_SPINBUTTON,  ROLE_SYSTEM_STATICTEXT, ROLE_SYSTEM_GROUPING,
                           ROLE_SYSTEM_LINK};
     int controls = 0;
-    for (HWND window : shown) {
+    for (HWND window : Children(form)) {
+        if (!IsWindowVisible(window)) continue;
         const Read read = ReadWindow(window);
         if (std::find(std::begin(named), std::end(named), read.role) == std::end(named)) continue;
         ++controls;
@@ -199,7 +193,7 @@ TEST_F(AccessibilityTest, EveryControlSaysWhatItIsCargoOrFuel) {
     EXPECT_FALSE(checked(f.RadioButton1));
     EXPECT_TRUE(checked(f.RadioButton2));
 
-    static const TForm5 weights;
+    const TForm5& weights = WeightsDesign();
     Menu("WeightSettings1");
     HWND dialog = program_->WaitForForm("LASTORA weight settings:");
     ASSERT_NE(dialog, nullptr);
@@ -215,7 +209,7 @@ TEST_F(AccessibilityTest, EveryControlSaysWhatItIsCargoOrFuel) {
     LastoraProcess::Click(field(weights.Button2));
     ASSERT_TRUE(program_->WaitFor("the dialog to close", [&] { return !IsWindowVisible(dialog); }));
 
-    static const TForm3 about;
+    const TForm3& about = AboutDesign();
     Menu("About1");
     HWND box = program_->WaitForForm("About LASTORA:");
     ASSERT_NE(box, nullptr);

@@ -28,12 +28,6 @@ BOOL CALLBACK CollectChild(HWND child, LPARAM list) {
     return TRUE;
 }
 
-std::vector<HWND> Children(HWND parent) {
-    std::vector<HWND> children;
-    EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&children));
-    return children;
-}
-
 struct TopLevelSearch {
     DWORD processId;
     const std::function<bool(HWND)>* match;
@@ -145,10 +139,9 @@ HWND LastoraProcess::WaitForForm(const std::string& caption, DWORD timeoutMs) co
 }
 
 HWND LastoraProcess::Control(HWND form, int id) const {
-    for (HWND child : Children(form))
-        if (GetDlgCtrlID(child) == id) return child;
-    ADD_FAILURE() << "no control " << id;
-    return nullptr;
+    HWND found = ChildWithId(form, id);
+    if (!found) ADD_FAILURE() << "no control " << id;
+    return found;
 }
 
 HWND LastoraProcess::Menu() const {
@@ -331,7 +324,29 @@ std::vector<std::uint32_t> LastoraProcess::PictureOf(HWND window, RECT area) con
     return SettledScreen(window, area);
 }
 
+std::vector<HWND> Children(HWND parent) {
+    std::vector<HWND> children;
+    EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&children));
+    return children;
+}
+
+HWND ChildWithId(HWND parent, int id) {
+    for (HWND child : Children(parent))
+        if (GetDlgCtrlID(child) == id) return child;
+    return nullptr;
+}
+
 const TForm1& MainFormDesign() {
     static const TForm1 form;
+    return form;
+}
+
+const TForm3& AboutDesign() {
+    static const TForm3 form;
+    return form;
+}
+
+const TForm5& WeightsDesign() {
+    static const TForm5 form;
     return form;
 }

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "TestFolder.h"
+#include "forms/About.h"
 #include "forms/MainForm.h"
+#include "forms/WeightS.h"
 
 // One run of the real Lastora.exe in a test folder, driven from outside with
 // window messages and keyboard input, as a user's mouse and keys would. The
@@ -100,6 +102,14 @@ private:
 // A window's text, read across processes.
 std::string Text(HWND window);
 
+// Every window below `parent`, and the one with a control's ID (nullptr when
+// its control has no window of its own).
+std::vector<HWND> Children(HWND parent);
+HWND ChildWithId(HWND parent, int id);
+
 // The main window as the forms build it, windowless: it names the program's
-// controls and commands (ControlIds.h).
+// controls and commands (ControlIds.h); the about box and the weight
+// settings dialog likewise.
 const TForm1& MainFormDesign();
+const TForm3& AboutDesign();
+const TForm5& WeightsDesign();

@@ -118,7 +118,7 @@ TEST(WindowPicturesTest, MainWindowAndAboutBoxShowTheDrawnPixels) {
     LastoraProcess::MenuCommand(main, MenuCommandId(design.MainMenu1, "About1"));
     HWND about = program.WaitForForm("About LASTORA:");
     ASSERT_NE(about, nullptr);
-    static const TForm3 box;
+    const TForm3& box = AboutDesign();
     EXPECT_TRUE(ShowsDrawn(program, program.Control(about, ControlId(box, box.Image1)), "emblem", false, false));
     EXPECT_TRUE(ShowsDrawn(program, program.Control(about, ControlId(box, box.Image2)), "icon", false, false));
 }

@@ -39,16 +39,6 @@ constexpr std::uint32_t kSilver = 0xC0C0C0;
 // A line of the form's font at 96 dpi: 11 pixels of character and leading.
 constexpr int kTextRow = 13;
 
-const TForm5& WeightsDesign() {
-    static const TForm5 form;
-    return form;
-}
-
-const TForm3& AboutDesign() {
-    static const TForm3 form;
-    return form;
-}
-
 // The design's pixels at `dpi`, rounded as MulDiv rounds; a rectangle edge by edge.
 int AtDpi(int pixels, int dpi) {
     return MulDiv(pixels, dpi, 96);
@@ -62,23 +52,9 @@ std::string Describe(const RECT& r) {
            std::to_string(r.bottom) + ")";
 }
 
-struct ChildSearch {
-    int id;
-    HWND found;
-};
-
-BOOL CALLBACK MatchId(HWND child, LPARAM data) {
-    auto* search = reinterpret_cast<ChildSearch*>(data);
-    if (GetDlgCtrlID(child) != search->id) return TRUE;
-    search->found = child;
-    return FALSE;
-}
-
 // A control's own window, or nullptr for one that its box draws.
 HWND WindowOf(HWND form, const TForm& design, const TControl& control) {
-    ChildSearch search{ControlId(design, control), nullptr};
-    EnumChildWindows(form, MatchId, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return ChildWithId(form, ControlId(design, control));
 }
 
 // The window a control stands in: its box's, or the form's.
