@@ -181,7 +181,10 @@ TEST_F(AccessibilityTest, EveryControlSaysWhatItIsCargoOrFuel) {
     });
 
     Menu("LoadFuel1");
-    ASSERT_TRUE(program_->WaitFor("the fuel group", [&] { return IsWindowVisible(Control(f.GroupBox2)) != 0; }));
+    // The program shows the new group before it hides the old one.
+    ASSERT_TRUE(program_->WaitFor("the fuel group alone", [&] {
+        return IsWindowVisible(Control(f.GroupBox2)) && !IsWindowVisible(Control(f.GroupBox1));
+    }));
     ExpectReads({
         {Control(f.GroupBox2), "Load Fuel:", ROLE_SYSTEM_GROUPING, nullptr},
         {Control(f.SpinEdit2), "Fuel weight in lbs", ROLE_SYSTEM_TEXT, "18250"},

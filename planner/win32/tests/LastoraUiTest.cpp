@@ -65,6 +65,13 @@ protected:
     ::testing::AssertionResult Reads(const TControl& control, const std::string& expected) const {
         return program_->WaitForText(Control(control), expected);
     }
+    // Waits for a whole group switch: the program shows the new group before
+    // it hides the old one, so one window's state alone is no finished switch.
+    ::testing::AssertionResult Shows(const TGroupBox& shown, const TGroupBox& hidden) const {
+        return program_->WaitFor("the group switch", [&] {
+            return IsWindowVisible(Control(shown)) && !IsWindowVisible(Control(hidden));
+        });
+    }
     void Menu(const char* item) const {
         LastoraProcess::MenuCommand(main_, MenuCommandId(MainFormDesign().MainMenu1, item));
     }
@@ -169,10 +176,9 @@ TEST_F(LastoraUiTest, OneRequestThroughThePlanner) {
     EXPECT_TRUE(program_->WaitFor("the restored main window", [&] { return IsWindowVisible(main_) != 0; }));
 
     LastoraProcess::Click(Control(f.RadioButton2));
-    EXPECT_TRUE(program_->WaitFor("the fuel group", [&] { return IsWindowVisible(Control(f.GroupBox2)) != 0; }));
+    EXPECT_TRUE(Shows(f.GroupBox2, f.GroupBox1));
     // Its controls, made as it first shows, take the plan read at start.
     EXPECT_TRUE(Reads(f.Gauge2, "100%"));
-    EXPECT_FALSE(IsWindowVisible(Control(f.GroupBox1)));
 
     Pick(f.ComboBox2, 2);  // "Half Load"
     ASSERT_TRUE(Reads(f.SpinEdit2, "9125"));
@@ -256,7 +262,7 @@ TEST_F(LastoraUiTest, WeightsByTypingSteppingSliderPresetsAndReopen) {
 
     // The fuel group by its menu command, then a preset and the slider's arrow key.
     Menu("LoadFuel1");
-    EXPECT_TRUE(program_->WaitFor("the fuel group", [&] { return IsWindowVisible(Control(f.GroupBox2)) != 0; }));
+    EXPECT_TRUE(Shows(f.GroupBox2, f.GroupBox1));
     EXPECT_EQ(SendMessageA(Control(f.RadioButton2), BM_GETCHECK, 0, 0), BST_CHECKED);
     TypeIntoBox(f.ComboBox2, "h");
     EXPECT_TRUE(Reads(f.SpinEdit2, "9125"));
@@ -504,7 +510,7 @@ TEST_F(LastoraUiTest, KeyboardFollowsTheGroupSwitches) {
     EXPECT_TRUE(program_->WaitFor("the cargo field to have the focus",
                                   [&] { return program_->Focus() == Control(f.SpinEdit1); }));
     Menu("LoadFuel1");
-    ASSERT_TRUE(program_->WaitFor("the fuel group", [&] { return IsWindowVisible(Control(f.GroupBox2)) != 0; }));
+    ASSERT_TRUE(Shows(f.GroupBox2, f.GroupBox1));
     EXPECT_TRUE(program_->WaitFor("the fuel field to have the focus",
                                   [&] { return program_->Focus() == Control(f.SpinEdit2); }));
     ASSERT_TRUE(program_->Press(main_, {'7', VK_DOWN}));
@@ -517,12 +523,11 @@ TEST_F(LastoraUiTest, KeyboardFollowsTheGroupSwitches) {
     EXPECT_TRUE(
         program_->WaitFor("the fuel button to have the focus", [&] { return program_->Focus() == fuelButton; }));
     LastoraProcess::Key(fuelButton, VK_UP);
-    EXPECT_TRUE(program_->WaitFor("the cargo group", [&] { return IsWindowVisible(Control(f.GroupBox1)) != 0; }));
+    EXPECT_TRUE(Shows(f.GroupBox1, f.GroupBox2));
     EXPECT_EQ(SendMessageA(cargoButton, BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(program_->Focus(), cargoButton);
     LastoraProcess::Key(cargoButton, VK_DOWN);
-    EXPECT_TRUE(program_->WaitFor("the fuel group", [&] { return IsWindowVisible(Control(f.GroupBox2)) != 0; }));
-    EXPECT_FALSE(IsWindowVisible(Control(f.GroupBox1)));
+    EXPECT_TRUE(Shows(f.GroupBox2, f.GroupBox1));
     EXPECT_EQ(program_->Focus(), fuelButton);
 
     // Alt+H opens the Help menu, and the program goes on answering.
