@@ -68,9 +68,8 @@ protected:
     // Waits for a whole group switch: the program shows the new group before
     // it hides the old one, so one window's state alone is no finished switch.
     ::testing::AssertionResult Shows(const TGroupBox& shown, const TGroupBox& hidden) const {
-        return program_->WaitFor("the group switch", [&] {
-            return IsWindowVisible(Control(shown)) && !IsWindowVisible(Control(hidden));
-        });
+        return program_->WaitFor("the group switch",
+                                 [&] { return IsWindowVisible(Control(shown)) && !IsWindowVisible(Control(hidden)); });
     }
     void Menu(const char* item) const {
         LastoraProcess::MenuCommand(main_, MenuCommandId(MainFormDesign().MainMenu1, item));
