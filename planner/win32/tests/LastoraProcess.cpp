@@ -43,6 +43,11 @@ BOOL CALLBACK MatchTopLevel(HWND window, LPARAM data) {
     return FALSE;
 }
 
+BOOL CALLBACK FirstWindow(HWND window, LPARAM found) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
 }  // namespace
 
 std::string Text(HWND window) {
@@ -108,7 +113,18 @@ DWORD LastoraProcess::ExitCode() const {
             return ::testing::AssertionFailure() << "timed out waiting for " << what;
         Sleep(kPollMs);
     }
+    Settle();
     return ::testing::AssertionSuccess();
+}
+
+// What a test sees without a message (visibility, focus, enabled state) can
+// change halfway through one of the program's handlers; a message sent to its
+// thread is only taken once that handler is done.
+void LastoraProcess::Settle() const {
+    HWND any = nullptr;
+    EnumThreadWindows(threadId_, FirstWindow, reinterpret_cast<LPARAM>(&any));
+    DWORD_PTR ignored = 0;
+    if (any) SendMessageTimeoutA(any, WM_NULL, 0, 0, SMTO_NORMAL, kTimeoutMs, &ignored);
 }
 
 ::testing::AssertionResult LastoraProcess::WaitForText(HWND window, const std::string& expected) const {

@@ -37,7 +37,8 @@ public:
     // The ended program's exit code (STILL_ACTIVE while it runs).
     DWORD ExitCode() const;
 
-    // Waits until `condition` holds; the failure names `what`.
+    // Waits until `condition` holds and the program has finished the handler
+    // that made it so; the failure names `what`.
     ::testing::AssertionResult WaitFor(const std::string& what, const std::function<bool()>& condition,
                                        DWORD timeoutMs = kTimeoutMs) const;
     ::testing::AssertionResult WaitForText(HWND window, const std::string& expected) const;
@@ -92,6 +93,7 @@ public:
     std::vector<std::uint32_t> SettledScreen(HWND window, RECT area) const;
 
 private:
+    void Settle() const;
     HWND FindTopLevel(const std::function<bool(HWND)>& match) const;
 
     HANDLE process_ = nullptr;
