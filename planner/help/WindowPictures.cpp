@@ -171,15 +171,13 @@ TEST_F(WindowPictures, EveryWindowOfARun) {
     ASSERT_TRUE(program_->WaitForText(program_->Control(weights, ControlId(w, w.Label6)), "lbs = 22675 kg"));
     LastoraProcess::Click(program_->Control(weights, ControlId(w, w.Button1)));
     SaveBox("Lastora", "box-total-too-heavy", IDOK);
-    LastoraProcess::Click(program_->Control(weights, ControlId(w, w.Button2)));
-    ASSERT_TRUE(program_->WaitFor("the weight settings to close", [&] { return !IsWindowVisible(weights); }));
+    ASSERT_TRUE(program_->Answer(weights, ControlId(w, w.Button2)));
 
     Menu("About1");
     HWND about = program_->WaitForForm("About LASTORA:");
     SaveWindow(*program_, about, "about");
     const TForm3& aboutDesign = AboutDesign();
-    LastoraProcess::Click(program_->Control(about, ControlId(aboutDesign, aboutDesign.Button1)));
-    ASSERT_TRUE(program_->WaitFor("the about box to close", [&] { return !IsWindowVisible(about); }));
+    ASSERT_TRUE(program_->Answer(about, ControlId(aboutDesign, aboutDesign.Button1)));
 
     ASSERT_TRUE(program_->Shortcut(main_, 'S', true));
     SaveBox("Confirm", "box-save-question", IDCANCEL);
@@ -222,8 +220,7 @@ TEST_F(WindowPictures, LargeFontsAndHighContrast) {
     HWND weights = program_->WaitForForm("LASTORA weight settings:");
     SaveWindow(*program_, weights, "weight-settings-high-contrast");
     const TForm5& w = WeightsDesign();
-    LastoraProcess::Click(program_->Control(weights, ControlId(w, w.Button2)));
-    ASSERT_TRUE(program_->WaitFor("the weight settings to close", [&] { return !IsWindowVisible(weights); }));
+    ASSERT_TRUE(program_->Answer(weights, ControlId(w, w.Button2)));
     LastoraProcess::CloseWindow(main_);
     ASSERT_TRUE(program_->WaitForExit());
 }

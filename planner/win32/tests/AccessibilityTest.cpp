@@ -209,8 +209,7 @@ TEST_F(AccessibilityTest, EveryControlSaysWhatItIsCargoOrFuel) {
         {field(weights.Button2), "Cancel", ROLE_SYSTEM_PUSHBUTTON, nullptr},
     });
     ExpectEveryShownControlNamed(dialog);
-    LastoraProcess::Click(field(weights.Button2));
-    ASSERT_TRUE(program_->WaitFor("the dialog to close", [&] { return !IsWindowVisible(dialog); }));
+    ASSERT_TRUE(program_->Answer(dialog, ControlId(weights, weights.Button2)));
 
     const TForm3& about = AboutDesign();
     Menu("About1");

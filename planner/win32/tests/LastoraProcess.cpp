@@ -191,7 +191,7 @@ std::string LastoraProcess::ButtonText(HWND box, int button) {
 }
 
 ::testing::AssertionResult LastoraProcess::Answer(HWND box, int button) const {
-    HWND item = GetDlgItem(box, button);
+    HWND item = ChildWithId(box, button);
     if (!item) return ::testing::AssertionFailure() << "the box has no button " << button;
     Click(item);
     return WaitFor("the box to close", [&] { return !IsWindow(box) || !IsWindowVisible(box); });

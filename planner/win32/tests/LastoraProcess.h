@@ -57,7 +57,8 @@ public:
     HWND WaitForBox(const std::string& caption, DWORD timeoutMs = kTimeoutMs) const;
     static std::string BoxText(HWND box);
     static std::string ButtonText(HWND box, int button);
-    // Clicks one of the box's buttons and waits until the box has gone.
+    // Clicks a button of a box or of one of the program's forms, by its ID,
+    // and waits until the box or form has gone.
     ::testing::AssertionResult Answer(HWND box, int button) const;
 
     // Input, queued in the program's order.

@@ -386,8 +386,7 @@ TEST_F(LastoraUiTest, DialogsAreModalAndCancelledCloseEndsWithoutSaving) {
     EXPECT_EQ(Text(program_->Control(dialog, ControlId(weights, weights.SpinEdit1))), "43308");
     EXPECT_EQ(Text(program_->Control(dialog, ControlId(weights, weights.Label6))), "lbs = 19640 kg");
     EXPECT_EQ(Text(program_->Control(dialog, ControlId(weights, weights.SpinEdit4))), "11442");
-    LastoraProcess::Click(program_->Control(dialog, ControlId(weights, weights.Button2)));
-    EXPECT_TRUE(program_->WaitFor("the dialog to close", [&] { return !IsWindowVisible(dialog); }));
+    EXPECT_TRUE(program_->Answer(dialog, ControlId(weights, weights.Button2)));
     EXPECT_TRUE(program_->WaitFor("the main window to take input", [&] { return IsWindowEnabled(main_) != 0; }));
 
     static const TForm3 about;
@@ -403,16 +402,14 @@ TEST_F(LastoraUiTest, DialogsAreModalAndCancelledCloseEndsWithoutSaving) {
     RECT first;
     GetWindowRect(box, &first);
     SetWindowPos(box, nullptr, first.left + 40, first.top + 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    LastoraProcess::Click(ok);
-    EXPECT_TRUE(program_->WaitFor("the about box to close", [&] { return !IsWindowVisible(box); }));
+    EXPECT_TRUE(program_->Answer(box, ControlId(about, about.Button1)));
     Menu("About1");
     ASSERT_EQ(program_->WaitForForm("About LASTORA:"), box);
     RECT again;
     GetWindowRect(box, &again);
     EXPECT_EQ(again.left, first.left + 40);
     EXPECT_EQ(again.top, first.top + 30);
-    LastoraProcess::Click(ok);
-    EXPECT_TRUE(program_->WaitFor("the about box to close", [&] { return !IsWindowVisible(box); }));
+    EXPECT_TRUE(program_->Answer(box, ControlId(about, about.Button1)));
 
     // A change, then closing answered Cancel: the program ends all the same.
     Pick(f.ComboBox1, 1);  // "Full Load"
@@ -453,8 +450,7 @@ TEST_F(LastoraUiTest, EnterPressesTheFocusedButtonAndNothingInAField) {
     EXPECT_EQ(program_->Box("Lastora"), nullptr);
     EXPECT_EQ(program_->Box("Confirm"), nullptr);
     HWND cancel = control(weights.Button2);
-    LastoraProcess::Click(cancel);
-    EXPECT_TRUE(program_->WaitFor("the dialog to close", [&] { return !IsWindowVisible(dialog); }));
+    EXPECT_TRUE(program_->Answer(dialog, ControlId(weights, weights.Button2)));
     Menu("WeightSettings1");
     ASSERT_EQ(program_->WaitForForm("LASTORA weight settings:"), dialog);
     EXPECT_TRUE(program_->WaitFor("Cancel to have the focus", [&] { return program_->Focus() == cancel; }));
@@ -486,8 +482,7 @@ TEST_F(LastoraUiTest, LabelsThatGrowOrShrinkAndAResizedWindowAreDrawnWhole) {
         ASSERT_TRUE(program_->WaitForText(label, c.shown));
         EXPECT_TRUE(ShowsAsRepainted(dialog, label));
     }
-    LastoraProcess::Click(program_->Control(dialog, ControlId(weights, weights.Button2)));
-    ASSERT_TRUE(program_->WaitFor("the dialog to close", [&] { return !IsWindowVisible(dialog); }));
+    ASSERT_TRUE(program_->Answer(dialog, ControlId(weights, weights.Button2)));
 
     // The main window's sizable frame dragged larger and back: banner, boxes
     // and their frames as a full repaint draws them.

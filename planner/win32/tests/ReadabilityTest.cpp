@@ -98,8 +98,7 @@ protected:
             SCOPED_TRACE("weight settings");
             check(WeightsDesign(), weights);
         }
-        LastoraProcess::Click(program_->Control(weights, ControlId(WeightsDesign(), WeightsDesign().Button2)));
-        ASSERT_TRUE(program_->WaitFor("the weight settings to close", [&] { return !IsWindowVisible(weights); }));
+        ASSERT_TRUE(program_->Answer(weights, ControlId(WeightsDesign(), WeightsDesign().Button2)));
         LastoraProcess::MenuCommand(main, MenuCommandId(menu, "About1"));
         HWND about = program_->WaitForForm(AboutDesign().Caption);
         ASSERT_NE(about, nullptr);
