@@ -34,6 +34,10 @@ Failure Reported(Fault fault) {
             return Failure::MayNotChange;
         case Fault::TooLong:
             return Failure::PathTooLong;
+        case Fault::DiskFull:
+            return Failure::DiskFull;
+        case Fault::TooLarge:
+            return Failure::TooLarge;
         default:
             return Failure::Other;
     }
@@ -153,13 +157,16 @@ private:
     Fault result_ = Fault::Other;
 };
 
+// From the file's start, on through short writes.
 Fault WriteAll(sys::System& system, Handle file, std::string_view contents) {
-    while (!contents.empty()) {
+    for (uint64_t offset = 0; !contents.empty();) {
         size_t written = 0;
-        Fault fault = system.Write(file, contents.data(), std::min<size_t>(contents.size(), 16u << 20), written);
+        Fault fault =
+            system.Write(file, offset, contents.data(), std::min<size_t>(contents.size(), 16u << 20), written);
         if (fault != Fault::None) return fault;
         if (written == 0) return Fault::Other;
         contents.remove_prefix(written);
+        offset += written;
     }
     return Fault::None;
 }
@@ -176,7 +183,7 @@ Fault ReadWhole(sys::System& system, const Path& path, uint64_t sizeLimit, std::
     if (facts.kind != Kind::File) return Fault::NotAFile;
     // Kept far below the largest size_t, so that no size below can wrap.
     sizeLimit = std::min<uint64_t>(sizeLimit, SIZE_MAX / 4);
-    if (facts.stamp.size > sizeLimit) return Fault::Other;
+    if (facts.stamp.size > sizeLimit) return Fault::TooLarge;
     stamp = facts.stamp;
 
     OpenFile file(system);
@@ -187,7 +194,7 @@ Fault ReadWhole(sys::System& system, const Path& path, uint64_t sizeLimit, std::
     size_t filled = 0;
     for (;;) {
         if (filled == contents.size()) {
-            if (filled > sizeLimit) return Fault::Other;  // grew past the limit meanwhile
+            if (filled > sizeLimit) return Fault::TooLarge;  // grew past the limit meanwhile
             contents.resize(static_cast<size_t>(std::min<uint64_t>(sizeLimit + 1, uint64_t{filled} * 2)));
         }
         size_t got = 0;
@@ -220,12 +227,12 @@ Fault WriteTemporary(sys::System& system, const Path& target, const sys::Facts* 
     return fault;
 }
 
-// Renames in one step and puts the folder's new name on the disk: until
-// then a power cut could bring back the old name.
+// Renames in one step and puts the new name on the disk: until then a power
+// cut could bring back the old name.
 Fault RenameDurably(sys::System& system, const Path& from, const Path& to, bool replace) {
     Fault fault = system.Rename(from, to, replace);
     if (fault != Fault::None) return fault;
-    return system.SyncFolder(FolderOf(system, to));
+    return system.SyncRename(FolderOf(system, to), to);
 }
 
 // The copy of the original, made once: an existing copy is never touched.
@@ -262,20 +269,45 @@ Fault Replace(sys::System& system, const Path& target, const sys::Facts* like, c
         system.Remove(tempPath);
         return fault;
     }
-    return system.SyncFolder(FolderOf(system, target));
+    return system.SyncRename(FolderOf(system, target), target);
 }
 
-// Into the existing file from its start, its end set there and flushed, as
-// the Windows profile functions write: not one step, but possible where no
-// new file is.
-Fault WriteInPlace(sys::System& system, const Path& target, std::string_view contents) {
+// The new contents over the old, then flushed, as the Windows profile
+// functions write: not one step, but possible where no new file is. Room for
+// a longer file is secured before the first byte is overwritten, so that a
+// full disk stops the write while the file is still as it was; a shorter
+// file's end is cut only once the new contents are on the disk, since a
+// length can reach the disk before the data written ahead of it. A crash can
+// leave the new contents followed by the old end, never the old ones cut short.
+Fault OverwriteAndFlush(sys::System& system, Handle file, std::string_view old, std::string_view contents) {
+    Fault fault = WriteAll(system, file, contents);
+    if (fault == Fault::None) fault = system.Flush(file);
+    if (fault == Fault::None && contents.size() < old.size()) {
+        fault = system.SetLength(file, contents.size());
+        if (fault == Fault::None) fault = system.Flush(file);
+    }
+    return fault;
+}
+
+Fault WriteInPlace(sys::System& system, const Path& target, const std::string& old, const std::string& contents,
+                   uint64_t& roomNeeded) {
     OpenFile file(system);
     Fault fault;
     file.Opened(fault = system.OpenToWrite(target, file.Slot()));
     if (fault != Fault::None) return fault;
-    fault = WriteAll(system, file.Get(), contents);
-    if (fault == Fault::None) fault = system.SetEnd(file.Get());
-    if (fault == Fault::None) fault = system.Flush(file.Get());
+    if (contents.size() > old.size()) {
+        fault = system.Reserve(file.Get(), contents.size());
+        if (fault != Fault::None) {
+            // A reservation cut short may have lengthened the file.
+            system.SetLength(file.Get(), old.size());
+            if (fault == Fault::DiskFull) roomNeeded = contents.size() - old.size();
+            return fault;
+        }
+    }
+    fault = OverwriteAndFlush(system, file.Get(), old, contents);
+    // Part of the file may be new: the old contents go back where they can,
+    // so that a failed save leaves the file as it was.
+    if (fault != Fault::None) OverwriteAndFlush(system, file.Get(), contents, old);
     Fault closed = file.Close();
     return fault == Fault::None ? closed : fault;
 }
@@ -295,7 +327,7 @@ Fault LookAtTarget(sys::System& system, const Path& target, sys::Facts& facts) {
     return facts.writable ? Fault::None : Fault::Refused;
 }
 
-Fault Change(sys::System& system, const Path& target, const Update& update, FileStamp& written) {
+Fault Change(sys::System& system, const Path& target, const Update& update, FileStamp& written, uint64_t& roomNeeded) {
     sys::Facts facts;
     Fault fault = LookAtTarget(system, target, facts);
     if (fault != Fault::None) return fault;
@@ -313,17 +345,24 @@ Fault Change(sys::System& system, const Path& target, const Update& update, File
         RemoveLeftovers(system, target);
         FileStamp stamp;
         fault = ReadWhole(system, target, update.sizeLimit, current, stamp);
-        if (fault != Fault::None) return fault == Fault::InUse ? fault : Fault::Other;
+        if (fault == Fault::InUse || fault == Fault::TooLarge) return fault;
+        if (fault != Fault::None) return Fault::Other;
     }
     std::string updated;
-    if (!update.change(current, updated) || updated.size() > update.sizeLimit) return Fault::Other;
+    if (!update.change(current, updated)) return Fault::Other;
+    if (updated.size() > update.sizeLimit) return Fault::TooLarge;
     if (exists && !update.originalCopySuffix.empty()) {
         fault = KeepOriginal(system, target, target + Widened(update.originalCopySuffix), facts, current);
+        // The copy and the new contents each need a file of their own.
+        if (fault == Fault::DiskFull) roomNeeded = current.size() + updated.size();
         if (fault != Fault::None) return fault;
     }
 
     fault = Replace(system, target, exists ? &facts : nullptr, updated);
-    if (exists && (fault == Fault::InUse || NoRoomForANewFile(fault))) fault = WriteInPlace(system, target, updated);
+    if (fault == Fault::DiskFull) roomNeeded = updated.size();
+    if (exists && (fault == Fault::InUse || NoRoomForANewFile(fault))) {
+        fault = WriteInPlace(system, target, current, updated, roomNeeded);
+    }
     if (fault != Fault::None) return fault;
     if (system.LookAt(target, facts) != Fault::None || facts.kind != Kind::File) return Fault::Other;
     written = facts.stamp;
@@ -359,12 +398,24 @@ Status ReadAll(const std::string& path, uint64_t sizeLimit, std::string& content
     return status;
 }
 
-Failure UpdateFile(const std::string& path, const Update& update, FileStamp& written) {
+bool StampIsSettled(const FileStamp& stamp) {
+    sys::System& system = sys::Current();
+    // A write time ahead of now (another machine's clock) is never settled.
+    return system.Now() - stamp.writeTime > system.Names().timeResolution;
+}
+
+Failure UpdateFile(const std::string& path, const Update& update, FileStamp& written, uint64_t& roomNeeded) {
     sys::System& system = sys::Current();
     Path target;
+    roomNeeded = 0;
     Fault fault = system.Resolve(system.Native(path), target);
-    if (fault == Fault::None) fault = Change(system, target, update, written);
+    if (fault == Fault::None) fault = Change(system, target, update, written, roomNeeded);
     return Reported(fault);
+}
+
+Failure UpdateFile(const std::string& path, const Update& update, FileStamp& written) {
+    uint64_t roomNeeded = 0;
+    return UpdateFile(path, update, written, roomNeeded);
 }
 
 namespace sys {

@@ -18,7 +18,9 @@ enum class Failure {
     InUse,         // another program holds the file (or our lock) and does not let go
     MayNotChange,  // the file is write-protected, or the folder refuses a new file
     PathTooLong,   // the system refused the path's length
-    Other,         // no plain file, too large, a missing folder, a disk error...
+    DiskFull,      // no room left on the disk for the new contents
+    TooLarge,      // the file, or its new contents, passes the size limit
+    Other,         // no plain file, a missing folder, a disk error...
 };
 
 // Our temporary files are named after the file they stand beside, with these
@@ -30,7 +32,9 @@ inline constexpr std::string_view kTempEnding = ".tmp";
 
 // What tells one version of a file from another without reading it: a write by
 // anyone changes the write time or the size, and a replacement changes the
-// identity where the system has one (the inode; Windows gives 0).
+// identity (the device and inode; on Windows the volume serial and file
+// index). A write within the file system's time resolution of the last may
+// keep both size and write time: see StampIsSettled.
 struct FileStamp {
     uint64_t device = 0;
     uint64_t identity = 0;
@@ -47,6 +51,12 @@ struct FileStamp {
 // The file's stamp as it is now. Missing means there is no such file (or
 // folder); Failed that it exists but cannot be looked at or is no plain file.
 Status StampOf(const std::string& path, FileStamp& stamp);
+
+// Whether a stamp taken before the contents were read can vouch for them from
+// now on: not while its write time lies within the file system's time
+// resolution of now, since a change within that tick could keep the same
+// stamp (git's racy rule). Asked right after the read.
+bool StampIsSettled(const FileStamp& stamp);
 
 // Reads the whole file into `contents`, with the stamp it had before the read
 // (so that a change during the read shows as a changed stamp later). Failed
@@ -86,7 +96,17 @@ struct Update {
 // plain file or larger than the limit, a missing folder, or a folder that
 // refuses a new file (unless it may be written in place). `written` receives
 // the new file's stamp.
+//
+// Written in place, room for the new contents is secured on the disk before
+// the first byte of the file is overwritten, so that a full disk leaves the
+// file as it was; the new contents are flushed before a shorter file's end is
+// cut and flushed again after. A write that fails after it began overwriting
+// puts the old contents back where it still can.
 Failure UpdateFile(const std::string& path, const Update& update, FileStamp& written);
+
+// As above; on Failure::DiskFull `roomNeeded` receives how many more bytes
+// the disk must have free for the write to go through.
+Failure UpdateFile(const std::string& path, const Update& update, FileStamp& written, uint64_t& roomNeeded);
 
 // How long a write waits before it gives up or writes in place. Tests shorten
 // them; the program keeps the defaults.

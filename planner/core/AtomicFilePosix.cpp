@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <ctime>
+#include <limits>
 
 #include "AtomicFileSystem.h"
 #include "FileSystem.h"
@@ -35,6 +36,9 @@ Fault FaultOf(int error) {
             return Fault::TooLong;
         case EISDIR:
             return Fault::NotAFile;
+        case ENOSPC:
+        case EDQUOT:
+            return Fault::DiskFull;
         default:
             return Fault::Other;
     }
@@ -86,8 +90,10 @@ Fault Opened(int fd, Handle& file) {
 
 class PosixSystem : public System {
 public:
+    // Two seconds: the write times of FAT, the coarsest file system an
+    // aircraft folder may be on.
     const Naming& Names() const override {
-        static const Naming naming{'/', true, false};
+        static const Naming naming{'/', true, false, int64_t{2000000000}};
         return naming;
     }
 
@@ -153,19 +159,43 @@ public:
         return Transferred([&] { return read(static_cast<int>(file), buffer, size); }, got);
     }
 
-    Fault Write(Handle file, const char* data, size_t size, size_t& written) override {
-        return Transferred([&] { return write(static_cast<int>(file), data, size); }, written);
+    Fault Write(Handle file, uint64_t offset, const char* data, size_t size, size_t& written) override {
+        if (offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) return Fault::TooLarge;
+        return Transferred([&] { return pwrite(static_cast<int>(file), data, size, static_cast<off_t>(offset)); },
+                           written);
     }
 
-    Fault SetEnd(Handle file) override {
-        off_t end = lseek(static_cast<int>(file), 0, SEEK_CUR);
-        if (end < 0 || ftruncate(static_cast<int>(file), end) != 0) return LastFault();
-        return Fault::None;
+    // Linux secures the room without lengthening the file, so that a crash
+    // leaves no zeros after the old contents; elsewhere, or on a file system
+    // without that, posix_fallocate lengthens it.
+    Fault Reserve(Handle file, uint64_t size) override {
+        const int fd = static_cast<int>(file);
+        if (size > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) return Fault::TooLarge;
+#ifdef FALLOC_FL_KEEP_SIZE
+        int kept;
+        while ((kept = fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size))) != 0 && errno == EINTR) {
+        }
+        if (kept == 0) return Fault::None;
+        if (errno != EOPNOTSUPP) return LastFault();
+#endif
+        int error;
+        while ((error = posix_fallocate(fd, 0, static_cast<off_t>(size))) == EINTR) {
+        }
+        return FaultOf(error);
     }
 
-    Fault Flush(Handle file) override { return fsync(static_cast<int>(file)) == 0 ? Fault::None : LastFault(); }
+    Fault SetLength(Handle file, uint64_t length) override {
+        if (length > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) return Fault::TooLarge;
+        return ftruncate(static_cast<int>(file), static_cast<off_t>(length)) == 0 ? Fault::None : LastFault();
+    }
 
-    Fault Close(Handle file) override { return close(static_cast<int>(file)) == 0 ? Fault::None : LastFault(); }
+    Fault Flush(Handle file) override {
+        return fsync(static_cast<int>(file)) == 0 ? Fault::None : LastFault();
+    }
+
+    Fault Close(Handle file) override {
+        return close(static_cast<int>(file)) == 0 ? Fault::None : LastFault();
+    }
 
     // rename(2) replaces an existing file in one step; `replace` needs no flag
     // here since every caller holds the lock and looked for the name first.
@@ -173,7 +203,8 @@ public:
         return rename(from.c_str(), to.c_str()) == 0 ? Fault::None : LastFault();
     }
 
-    Fault SyncFolder(const Path& folder) override {
+    // The folder's own fsync puts its names on the disk.
+    Fault SyncRename(const Path& folder, const Path&) override {
         int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) return LastFault();
         Fault fault = fsync(fd) == 0 ? Fault::None : LastFault();
@@ -181,7 +212,9 @@ public:
         return fault;
     }
 
-    Fault Remove(const Path& path) override { return unlink(path.c_str()) == 0 ? Fault::None : LastFault(); }
+    Fault Remove(const Path& path) override {
+        return unlink(path.c_str()) == 0 ? Fault::None : LastFault();
+    }
 
     Fault List(const Path& folder, std::vector<Path>& names) override {
         names.clear();
@@ -214,12 +247,20 @@ public:
         return Fault::None;
     }
 
-    void Unlock(Handle lock) override { close(static_cast<int>(lock)); }
+    void Unlock(Handle lock) override {
+        close(static_cast<int>(lock));
+    }
 
     void Pause(uint32_t ms) override {
         struct timespec time = {static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
         while (nanosleep(&time, &time) != 0 && errno == EINTR) {
         }
+    }
+
+    int64_t Now() override {
+        struct timespec now;
+        clock_gettime(CLOCK_REALTIME, &now);
+        return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
     }
 
     uint32_t Entropy() override {

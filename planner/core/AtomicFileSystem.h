@@ -5,6 +5,26 @@
 // program or cut the power between any two calls. Each call takes paths in
 // the system's own terms and returns the system's error as it was at that
 // call.
+//
+// What the safe write assumes of each system, and no more (the simulated
+// systems in the tests do exactly this):
+// - POSIX: rename(2) replaces a name in one step, but the folder's names are
+//   on the disk only once the folder itself is synced; a file's data and its
+//   length are on the disk only once the file is synced, each write and each
+//   length change reaching the disk or not on its own before that (ext4's
+//   ordered mode can write a shorter length before the data); fallocate
+//   secures room without changing the length.
+// - Windows: MoveFileEx replaces a name in one step; written through, it is on
+//   the disk when it returns only where it was done as a copy and a delete, so
+//   the moved file is flushed by a handle afterwards, which puts its name on
+//   the disk with it (FlushFileBuffers flushes the file's metadata, the
+//   directory entry included, on NTFS and FAT alike); a folder cannot be
+//   flushed. Names ignore case, and a short (8.3) name is the same file. A
+//   file held open by another program cannot be replaced or removed, even by
+//   a holder that shares deletion (NTFS before Windows 10 1709). Room is
+//   secured by extending the file with SetEndOfFile, which allocates (the
+//   new bytes read as zeros), as nothing else does so on Windows XP.
+// - Both: a write may be short, and may fail with a full disk at any byte.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,7 +51,9 @@ enum class Fault {
     Refused,   // no right: write-protected, or not ours to change
     TooLong,   // the name passes the system's limit
     NotAFile,  // a folder, pipe or device
-    Other,     // a disk error, no space...
+    DiskFull,  // no room left on the disk (or in the user's quota)
+    TooLarge,  // larger than the caller's limit (never a system's answer)
+    Other,     // a disk error...
 };
 
 enum class Kind { Missing, File, Folder, Other };
@@ -54,6 +76,9 @@ struct Naming {
     Char separator;
     bool dotHides;     // a leading '.' hides a temporary file
     bool ignoresCase;  // names match without regard to (ASCII) case
+    // How far apart two write times must be to tell the writes apart: the
+    // coarsest clock of the file systems it may write on, in the stamp's units.
+    int64_t timeResolution;
 };
 
 class System {
@@ -77,11 +102,17 @@ public:
     // Makes a file of a name not taken (Fault::Exists otherwise), with what
     // `like` carries over, or a new file's usual permissions without it.
     virtual Fault CreateNew(const Path& path, const Facts* like, Handle& file) = 0;
+    // Reads on from where the last read ended.
     virtual Fault Read(Handle file, char* buffer, size_t size, size_t& got) = 0;
-    virtual Fault Write(Handle file, const char* data, size_t size, size_t& written) = 0;
-    // Ends the file where the last write ended.
-    virtual Fault SetEnd(Handle file) = 0;
-    // Puts what was written on the disk.
+    // Writes at `offset` from the file's start; may write less than `size`.
+    virtual Fault Write(Handle file, uint64_t offset, const char* data, size_t size, size_t& written) = 0;
+    // Secures room on the disk for the file's first `size` bytes, so that
+    // writing them cannot fail for want of room. It may lengthen the file to
+    // `size` (the new bytes reading as zeros), even when it fails.
+    virtual Fault Reserve(Handle file, uint64_t size) = 0;
+    // Makes the file `length` bytes long.
+    virtual Fault SetLength(Handle file, uint64_t length) = 0;
+    // Puts what was written, and the file's length, on the disk.
     virtual Fault Flush(Handle file) = 0;
     // Never fails a caller that only cleans up; a close after writing may
     // report a late write error.
@@ -90,19 +121,25 @@ public:
     // One step: `to` names `from`'s file afterwards, or nothing changed.
     // `replace` lets it take an existing file's place.
     virtual Fault Rename(const Path& from, const Path& to, bool replace) = 0;
-    // Puts the folder's names on the disk, as the last renames left them.
-    virtual Fault SyncFolder(const Path& folder) = 0;
+    // Puts a rename's result on the disk: `folder`'s names as the last
+    // renames left them, or where the system cannot flush a folder, the file
+    // now named `renamed` and its name.
+    virtual Fault SyncRename(const Path& folder, const Path& renamed) = 0;
     virtual Fault Remove(const Path& path) = 0;
     // The names in a folder.
     virtual Fault List(const Path& folder, std::vector<Path>& names) = 0;
 
-    // The lock that writers of one file take turns by, across processes;
-    // dropped by the system when its process ends, crash or not.
+    // The lock that writers of one file take turns by, across processes,
+    // whatever name the file is given (another case, a short name, another
+    // drive letter for its folder); dropped by the system when its process
+    // ends, crash or not.
     // Fault::InUse when another holds it longer than `waitMs`.
     virtual Fault Lock(const Path& target, uint32_t waitMs, Handle& lock) = 0;
     virtual void Unlock(Handle lock) = 0;
 
     virtual void Pause(uint32_t ms) = 0;
+    // The time now, on the clock that write times come from.
+    virtual int64_t Now() = 0;
     // Bits that differ between processes and calls (process id, clock).
     virtual uint32_t Entropy() = 0;
 };

@@ -36,6 +36,9 @@ Fault FaultOf(DWORD error) {
         case ERROR_FILENAME_EXCED_RANGE:
         case ERROR_BUFFER_OVERFLOW:
             return Fault::TooLong;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return Fault::DiskFull;
         default:
             return Fault::Other;
     }
@@ -94,6 +97,20 @@ HANDLE HandleOf(Handle file) {
     return reinterpret_cast<HANDLE>(file);
 }
 
+// A name opened for nothing but its facts, sharing everything so that no
+// other program's handle stands in the way and ours stands in nobody's; a
+// folder too (backup semantics opens folders, and grants nothing without the
+// privilege).
+HANDLE OpenForFacts(const Path& path) {
+    return CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+// The folder that holds `path`.
+Path FolderOf(const Path& path) {
+    size_t separator = path.find_last_of(L"\\/");
+    return separator == Path::npos ? Path(L".") : path.substr(0, separator);
+}
+
 // Only a file on disk: whatever else opens under the name (a pipe, a
 // device) is never read or written as one.
 Fault OpenDiskFile(const Path& path, DWORD access, Handle& file) {
@@ -111,7 +128,9 @@ Fault OpenDiskFile(const Path& path, DWORD access, Handle& file) {
 class WindowsSystem : public System {
 public:
     const Naming& Names() const override {
-        static const Naming naming{L'\\', false, true};
+        // Two seconds: the write times of FAT, which Windows of this era
+        // still runs on.
+        static const Naming naming{L'\\', false, true, int64_t{20000000}};
         return naming;
     }
 
@@ -145,21 +164,31 @@ public:
         return Fault::None;
     }
 
-    // Size and write time only: the file index needs an open handle, and the
-    // creation time moves with file name tunnelling when a file is replaced.
+    // The volume serial and file index tell a replacement from the file
+    // itself; they need an open handle. Where none can be had (a file about
+    // to be deleted), the attributes alone serve, with no identity.
     Fault LookAt(const Path& path, Facts& facts) override {
         facts = Facts();
-        WIN32_FILE_ATTRIBUTE_DATA data;
-        if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
+        HANDLE file = OpenForFacts(path);
+        if (file == INVALID_HANDLE_VALUE) {
             DWORD error = GetLastError();
-            return error == ERROR_FILE_NOT_FOUND ? Fault::None : FaultOf(error);
+            if (error == ERROR_FILE_NOT_FOUND) return Fault::None;
+            if (error == ERROR_PATH_NOT_FOUND) return Fault::Missing;
+            return LookAtAttributes(path, facts);
         }
-        facts.kind = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? Kind::Folder : Kind::File;
-        facts.writable = facts.kind == Kind::File && !(data.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
-        facts.stamp.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-        facts.stamp.writeTime = TimeValue(data.ftLastWriteTime);
-        facts.mode = data.dwFileAttributes;
-        facts.created = TimeValue(data.ftCreationTime);
+        BY_HANDLE_FILE_INFORMATION info;
+        const bool onDisk = GetFileType(file) == FILE_TYPE_DISK;
+        const BOOL known = onDisk && GetFileInformationByHandle(file, &info);
+        CloseHandle(file);
+        if (!onDisk) {
+            facts.kind = Kind::Other;
+            return Fault::None;
+        }
+        if (!known) return LookAtAttributes(path, facts);
+        FillFacts(info.dwFileAttributes, info.nFileSizeHigh, info.nFileSizeLow, info.ftLastWriteTime,
+                  info.ftCreationTime, facts);
+        facts.stamp.device = info.dwVolumeSerialNumber;
+        facts.stamp.identity = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
         return Fault::None;
     }
 
@@ -187,22 +216,43 @@ public:
         return Fault::None;
     }
 
-    Fault Write(Handle file, const char* data, size_t size, size_t& written) override {
+    // An offset given on a handle opened for synchronous access writes there.
+    Fault Write(Handle file, uint64_t offset, const char* data, size_t size, size_t& written) override {
+        OVERLAPPED at = {};
+        at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
         DWORD count = 0;
-        if (!WriteFile(HandleOf(file), data, static_cast<DWORD>(size), &count, nullptr)) return LastFault();
+        if (!WriteFile(HandleOf(file), data, static_cast<DWORD>(size), &count, &at)) return LastFault();
         written = count;
         return Fault::None;
     }
 
-    Fault SetEnd(Handle file) override { return Done(SetEndOfFile(HandleOf(file))); }
+    // SetEndOfFile allocates the room it lengthens a file by (NTFS marks the
+    // new bytes as not yet written and reads them as zeros; FAT writes the
+    // zeros), or fails with a full disk; the only way on XP.
+    Fault Reserve(Handle file, uint64_t size) override {
+        LARGE_INTEGER length;
+        if (!GetFileSizeEx(HandleOf(file), &length)) return LastFault();
+        if (static_cast<uint64_t>(length.QuadPart) >= size) return Fault::None;
+        return SetLength(file, size);
+    }
+
+    Fault SetLength(Handle file, uint64_t length) override {
+        LARGE_INTEGER at;
+        at.QuadPart = static_cast<LONGLONG>(length);
+        if (!SetFilePointerEx(HandleOf(file), at, nullptr, FILE_BEGIN)) return LastFault();
+        return Done(SetEndOfFile(HandleOf(file)));
+    }
     Fault Flush(Handle file) override { return Done(FlushFileBuffers(HandleOf(file))); }
     Fault Close(Handle file) override { return Done(CloseHandle(HandleOf(file))); }
 
     // MoveFileEx replaces the file in one step: the old file is never moved
     // aside first (as ReplaceFile does), so a crash leaves the old or the new
-    // one under the name; written through, it is on the disk when it returns.
-    // Windows refuses it while another program holds the file open without
-    // sharing deletion, with a sharing violation or access denied.
+    // one under the name. Write-through promises the disk only for a move
+    // done as a copy and a delete; SyncRename makes it durable. Windows
+    // refuses it while another program holds the file open, with a sharing
+    // violation or access denied (NTFS before Windows 10 1709 even where the
+    // holder shares deletion).
     Fault Rename(const Path& from, const Path& to, bool replace) override {
         DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
         if (MoveFileExW(from.c_str(), to.c_str(), flags)) return Fault::None;
@@ -211,8 +261,17 @@ public:
         return FaultOf(error);
     }
 
-    // The write-through rename has put the name on the disk already.
-    Fault SyncFolder(const Path&) override { return Fault::None; }
+    // No folder can be flushed on Windows: the renamed file is, by a handle
+    // of its own, and with it its metadata and the log that holds its new name
+    // (FlushFileBuffers on NTFS and FAT alike).
+    Fault SyncRename(const Path&, const Path& renamed) override {
+        HANDLE file = CreateFileW(renamed.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return LastFault();
+        Fault fault = Done(FlushFileBuffers(file));
+        CloseHandle(file);
+        return fault;
+    }
 
     Fault Remove(const Path& path) override { return Done(DeleteFileW(path.c_str())); }
 
@@ -229,23 +288,36 @@ public:
         return Fault::None;
     }
 
-    // A named mutex for the file, so that nothing is left in the folder, not
-    // even where the folder takes no new file. Its name carries a hash of the
-    // file's full path, in the global namespace so that planners in other
-    // log-on sessions meet it too (mutexes there need no privilege, from XP
-    // on). A holder's ending, crash or not, abandons it, and the next waiter
-    // then owns it.
+    // A named mutex for the file's folder, as POSIX locks the folder, so that
+    // nothing is left in it, not even where it takes no new file. Its name
+    // carries the folder's volume serial and file index, which every way of
+    // naming the folder (another case, a short name, a SUBST drive, a link)
+    // shares, from XP on; where the folder cannot be opened, its path in upper
+    // case. In the global namespace so that planners in other log-on sessions
+    // meet it too (mutexes there need no privilege, from XP on). A holder's
+    // ending, crash or not, abandons it, and the next waiter then owns it.
     Fault Lock(const Path& target, uint32_t waitMs, Handle& lock) override {
-        // FNV-1a over the path in upper case: Windows names ignore case.
-        uint64_t hash = 14695981039346656037ull;
-        for (wchar_t c : target) {
-            if (c == L'/') c = L'\\';
-            if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
-            hash = (hash ^ static_cast<uint16_t>(c)) * 1099511628211ull;
+        char name[80];
+        const Path folder = FolderOf(target);
+        HANDLE opened = OpenForFacts(folder);
+        BY_HANDLE_FILE_INFORMATION info;
+        if (opened != INVALID_HANDLE_VALUE && GetFileInformationByHandle(opened, &info)) {
+            std::snprintf(name, sizeof name, "Global\\lastora-save-%08lx-%08lx%08lx",
+                          static_cast<unsigned long>(info.dwVolumeSerialNumber),
+                          static_cast<unsigned long>(info.nFileIndexHigh),
+                          static_cast<unsigned long>(info.nFileIndexLow));
+        } else {
+            // FNV-1a over the path in upper case: Windows names ignore case.
+            uint64_t hash = 14695981039346656037ull;
+            for (wchar_t c : folder) {
+                if (c == L'/') c = L'\\';
+                if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+                hash = (hash ^ static_cast<uint16_t>(c)) * 1099511628211ull;
+            }
+            std::snprintf(name, sizeof name, "Global\\lastora-save-path-%08lx%08lx",
+                          static_cast<unsigned long>(hash >> 32), static_cast<unsigned long>(hash & 0xFFFFFFFFu));
         }
-        char name[64];
-        std::snprintf(name, sizeof name, "Global\\lastora-save-%08lx%08lx", static_cast<unsigned long>(hash >> 32),
-                      static_cast<unsigned long>(hash & 0xFFFFFFFFu));
+        if (opened != INVALID_HANDLE_VALUE) CloseHandle(opened);
         // Another user's planner, holding the mutex, may refuse us access to
         // it: the write then fails rather than risk undoing theirs.
         HANDLE mutex = CreateMutexA(nullptr, FALSE, name);
@@ -266,12 +338,40 @@ public:
 
     void Pause(uint32_t ms) override { Sleep(ms); }
 
+    int64_t Now() override {
+        FILETIME now;
+        GetSystemTimeAsFileTime(&now);
+        return TimeValue(now);
+    }
+
     uint32_t Entropy() override {
         static volatile LONG calls = 0;
         FILETIME now;
         GetSystemTimeAsFileTime(&now);
         return GetCurrentProcessId() * 2654435761u ^ now.dwLowDateTime ^ (GetTickCount() << 12) ^
                (static_cast<DWORD>(InterlockedIncrement(&calls)) * 40503u);
+    }
+
+private:
+    static void FillFacts(DWORD attributes, DWORD sizeHigh, DWORD sizeLow, const FILETIME& written,
+                          const FILETIME& created, Facts& facts) {
+        facts.kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? Kind::Folder : Kind::File;
+        facts.writable = facts.kind == Kind::File && !(attributes & FILE_ATTRIBUTE_READONLY);
+        facts.stamp.size = (static_cast<uint64_t>(sizeHigh) << 32) | sizeLow;
+        facts.stamp.writeTime = TimeValue(written);
+        facts.mode = attributes;
+        facts.created = TimeValue(created);
+    }
+
+    static Fault LookAtAttributes(const Path& path, Facts& facts) {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
+            DWORD error = GetLastError();
+            return error == ERROR_FILE_NOT_FOUND ? Fault::None : FaultOf(error);
+        }
+        FillFacts(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime,
+                  data.ftCreationTime, facts);
+        return Fault::None;
     }
 };
 

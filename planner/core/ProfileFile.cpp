@@ -24,7 +24,8 @@ bool ProfileFile::SnapshotIsCurrent() const {
     if (!snapshot_) return false;
     atomic_file::FileStamp now;
     Status status = atomic_file::StampOf(path_, now);
-    return status == snapshot_->status && (status == Status::Missing || now == snapshot_->stamp);
+    return status == snapshot_->status &&
+           (status == Status::Missing || (snapshot_->settled && now == snapshot_->stamp));
 }
 
 const std::string* ProfileFile::CurrentText() const {
@@ -34,6 +35,7 @@ const std::string* ProfileFile::CurrentText() const {
         Snapshot fresh;
         fresh.status = atomic_file::ReadAll(path_, kMaxBytes, fresh.contents, fresh.stamp);
         if (fresh.status == Status::Failed) return nullptr;
+        fresh.settled = atomic_file::StampIsSettled(fresh.stamp);
         fresh.text = DecodedText(fresh.contents);
         snapshot_ = std::move(fresh);
     } catch (const std::bad_alloc&) {
@@ -52,8 +54,18 @@ int32_t ProfileFile::ReadInteger(const std::string& section, const std::string& 
     return ParseInteger(ReadString(section, key)).value_or(fallback);
 }
 
-std::string ProfileFile::WriteErrorText(const std::string& path, atomic_file::Failure failure) {
+namespace {
+
+// "12 KB", rounded up: what a pilot frees on a disk is counted in those.
+std::string Kilobytes(uint64_t bytes) {
+    return std::to_string((bytes + 1023) / 1024) + " KB";
+}
+
+}  // namespace
+
+std::string ProfileFile::WriteErrorText(const std::string& path, atomic_file::Failure failure, uint64_t roomNeeded) {
     const std::string text = "Unable to write to " + path;
+    std::string roomText;  // a text made for this failure
     const char* whatToDo = nullptr;
     switch (failure) {
         case atomic_file::Failure::InUse:
@@ -69,6 +81,16 @@ std::string ProfileFile::WriteErrorText(const std::string& path, atomic_file::Fa
         case atomic_file::Failure::PathTooLong:
             whatToDo =
                 "The folder's path is too long: move the aircraft's folder higher up and start the planner there";
+            break;
+        case atomic_file::Failure::DiskFull:
+            roomText = "The disk is full: the save needs " + Kilobytes(roomNeeded) +
+                       " more free on it. Make room on the disk and save again";
+            whatToDo = roomText.c_str();
+            break;
+        case atomic_file::Failure::TooLarge:
+            roomText = "The file is too large for the planner: it reads and writes files of up to " +
+                       std::to_string(kMaxBytes >> 20) + " MB";
+            whatToDo = roomText.c_str();
             break;
         default:
             break;
@@ -95,13 +117,15 @@ void ProfileFile::Write(const std::vector<Entry>& entries) {
         return true;
     };
     atomic_file::Failure failure = atomic_file::Failure::Other;
+    uint64_t roomNeeded = 0;
     try {
-        failure = atomic_file::UpdateFile(path_, update, written.stamp);
+        failure = atomic_file::UpdateFile(path_, update, written.stamp, roomNeeded);
     } catch (const std::bad_alloc&) {
         failure = atomic_file::Failure::Other;
     }
-    if (failure != atomic_file::Failure::None) throw PlannerError(WriteErrorText(path_, failure));
+    if (failure != atomic_file::Failure::None) throw PlannerError(WriteErrorText(path_, failure, roomNeeded));
     written.status = Status::Ok;
+    written.settled = atomic_file::StampIsSettled(written.stamp);
     snapshot_ = std::move(written);
     wroteBefore_ = true;
 }

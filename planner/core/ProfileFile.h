@@ -34,7 +34,8 @@
 // An object keeps the text it last read or wrote and uses it again while the
 // file's stamp (size, write time, identity) shows it unchanged, so a procedure's
 // reads cost one read of the file and every read or write still sees the file
-// as it is now.
+// as it is now. A file written within its file system's time resolution of
+// the read is read again, since a change in that tick could keep its stamp.
 class ProfileFile {
 public:
     // Real aircraft files hold tens of kilobytes; this is hundreds of times
@@ -67,7 +68,8 @@ public:
     void WriteInteger(const std::string& section, const std::string& key, int32_t value);
 
     // The error a failed write throws.
-    static std::string WriteErrorText(const std::string& path, atomic_file::Failure failure);
+    // `roomNeeded`: the bytes a full disk lacked.
+    static std::string WriteErrorText(const std::string& path, atomic_file::Failure failure, uint64_t roomNeeded = 0);
 
 private:
     struct Snapshot {
@@ -75,6 +77,7 @@ private:
         std::string text;                                           // as the INI parser reads it
         atomic_file::Status status = atomic_file::Status::Missing;  // Ok or Missing
         atomic_file::FileStamp stamp;
+        bool settled = false;  // the stamp can vouch for the contents
     };
 
     // The file's text as it is now; nothing when the file cannot be read.

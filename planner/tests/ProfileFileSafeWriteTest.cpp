@@ -47,9 +47,9 @@ bool AsAnotherUser(Check check) {
 class ProfileFileSafeWriteTest : public ProfileFolderTest {
 protected:
     // The write's error message, or "" when it succeeded.
-    static std::string WriteError(const std::string& path) {
+    static std::string WriteError(const std::string& path, const std::string& key = "empty_weight") {
         try {
-            ProfileFile(path).WriteInteger("WEIGHT_AND_BALANCE", "empty_weight", 43308);
+            ProfileFile(path).WriteInteger("WEIGHT_AND_BALANCE", key, 43308);
         } catch (const PlannerError& error) {
             return error.what();
         }
@@ -145,6 +145,9 @@ TEST_F(ProfileFileSafeWriteTest, FileTheUserMayNotWriteIsRefusedEvenInAWritableF
 TEST_F(ProfileFileSafeWriteTest, FileAboveTheSizeLimitReadsAsDefaultsAndRefusesWrites) {
     // empty_weight has as many digits as the 43308 written, so a write keeps the size.
     const std::string head = "[WEIGHT_AND_BALANCE]\r\nempty_weight=45750\r\n";
+    const std::string kTooLarge =
+        "Unable to write to .\\Aircraft.cfg.\nThe file is too large for the planner: it reads and writes files of up "
+        "to 16 MB";
     const struct {
         const char* what;
         uint64_t size;
@@ -160,13 +163,13 @@ TEST_F(ProfileFileSafeWriteTest, FileAboveTheSizeLimitReadsAsDefaultsAndRefusesW
         fs::resize_file(At("Aircraft.cfg"), c.size);  // the rest is a hole of NULs
         EXPECT_EQ(ProfileFile(".\\Aircraft.cfg").ReadInteger("WEIGHT_AND_BALANCE", "empty_weight", 43308),
                   c.usable ? 45750 : 43308);
-        EXPECT_EQ(WriteError(".\\Aircraft.cfg"), c.usable ? "" : "Unable to write to .\\Aircraft.cfg");
+        EXPECT_EQ(WriteError(".\\Aircraft.cfg"), c.usable ? "" : kTooLarge);
         EXPECT_EQ(fs::file_size(At("Aircraft.cfg")), c.size);
         EXPECT_EQ(Head(At("Aircraft.cfg"), head.size()),
                   c.usable ? "[WEIGHT_AND_BALANCE]\r\nempty_weight=43308\r\n" : head);
     }
     fs::resize_file(At("Aircraft.cfg"), ProfileFile::kMaxBytes);
-    EXPECT_THROW(ProfileFile(".\\Aircraft.cfg").WriteString("WEIGHT_AND_BALANCE", "Cargo_Capacity", "1"), PlannerError)
+    EXPECT_EQ(WriteError(".\\Aircraft.cfg", "Cargo_Capacity"), kTooLarge)
         << "a write that would take the file past the limit";
     EXPECT_EQ(fs::file_size(At("Aircraft.cfg")), ProfileFile::kMaxBytes);
     EXPECT_EQ(NamesIn(folder_), std::set<std::string>{"Aircraft.cfg"});

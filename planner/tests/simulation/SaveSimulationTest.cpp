@@ -1,14 +1,17 @@
 // The planner's two saves (the main window's and the weight settings' OK)
 // run against a simulated system with POSIX's and Windows' rules, ended after
 // every one of their system calls, killed or by a power cut, with every call
-// refused in turn, and with another writer coming between any two calls.
-// Whatever happens, each file holds the whole old plan or the whole new one
-// (where the file is written in place, as the Windows profile functions
-// write, it may also hold the new plan followed by the old one's end), a
-// finished save is on the disk, a failure is reported, no writer's key is
-// lost, and the next save goes through and cleans up.
+// refused in turn, on a disk that fills up at every byte, and with another
+// writer coming between any two calls. Whatever happens, each file holds the
+// whole old plan or the whole new one (where the file is written in place, as
+// the Windows profile functions write, a crash may also leave part of the new
+// plan over the old one, but never the old one cut short), a finished save is
+// on the disk, a failed one leaves each file whole and says why, no writer's
+// key is lost, and the next save goes through and cleans up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 #include <sstream>
 
@@ -28,29 +31,42 @@ const std::string kCopy = kAircraft + ProfileFile::kOriginalCopySuffix;
 
 // Values longer than the ones the saves write, so that a file written in
 // place shrinks.
-const std::string kOldAircraft =
+const std::string kLongAircraft =
     "[WEIGHT_AND_BALANCE]\r\nempty_weight=45000\r\nmax_gross_weight=80000\r\nCargo_Capacity=11442\r\n"
     "Fuel_Capacity=18250\r\nstation_load.0=11111,0.000000,0.000000,0.000000\r\n\r\n[FUEL]\r\n"
     "LEFTMAIN=0.000000,-16.666667,0.000000,760,0.000000\r\nLEFTAUX=0.000000,-29.166667,0.000000,760,0.000000\r\n"
     "RIGHTMAIN=0.000000,16.666667,0.000000,760,0.000000\r\nRIGHTAUX=0.000000,29.166667,0.000000,760,0.000000\r\n"
     "; the maker's notes after the plan\r\n";
+// Values shorter than the ones the saves write, so that it grows.
+const std::string kShortAircraft =
+    "[WEIGHT_AND_BALANCE]\r\nempty_weight=4\r\nmax_gross_weight=8\r\nCargo_Capacity=1\r\nFuel_Capacity=1\r\n"
+    "station_load.0=1,0,0,0\r\n\r\n[FUEL]\r\nLEFTMAIN=0,-1,0,7,0\r\nLEFTAUX=0,-2,0,7,0\r\n"
+    "RIGHTMAIN=0,1,0,7,0\r\nRIGHTAUX=0,2,0,7,0\r\n";
 const std::string kOldSettings =
     "[tool_settings]\r\nstart_screen_delay=0\r\n\r\n[settings]\r\nCargo_Weight=11111\r\nFuel_Weight=18250\r\n";
+const Files kShrinking = {{kAircraft, kLongAircraft}, {kSettings, kOldSettings}};
+const Files kGrowing = {{kAircraft, kShortAircraft}, {kSettings, kOldSettings}};
+
+enum class Holder { None, SharingReadWrite, SharingDeleteToo };
 
 struct Scene {
     const char* name;
     Rules rules;
     bool takesNewFiles;
-    bool aircraftHeld;  // another program holds it without letting it be replaced
-    bool inPlace() const { return !takesNewFiles || aircraftHeld; }
+    Holder aircraftHolder;  // another program that holds Aircraft.cfg open
+    bool shortWrites;
+    bool inPlace() const { return !takesNewFiles || aircraftHolder != Holder::None; }
 };
 
 const Scene kSetups[] = {
-    {"POSIX", Rules::Posix, true, false},
-    {"POSIX, a folder that takes no new file", Rules::Posix, false, false},
-    {"Windows", Rules::Windows, true, false},
-    {"Windows, a folder that takes no new file", Rules::Windows, false, false},
-    {"Windows, Aircraft.cfg held by another program", Rules::Windows, true, true},
+    {"POSIX", Rules::Posix, true, Holder::None, false},
+    {"POSIX, a folder that takes no new file", Rules::Posix, false, Holder::None, false},
+    {"POSIX, a folder that takes no new file, short writes", Rules::Posix, false, Holder::None, true},
+    {"Windows", Rules::Windows, true, Holder::None, false},
+    {"Windows, short writes", Rules::Windows, true, Holder::None, true},
+    {"Windows, a folder that takes no new file", Rules::Windows, false, Holder::None, false},
+    {"Windows, Aircraft.cfg held by another program", Rules::Windows, true, Holder::SharingReadWrite, false},
+    {"Windows, Aircraft.cfg held by one that shares deletion", Rules::Windows, true, Holder::SharingDeleteToo, false},
 };
 
 struct Outcome {
@@ -84,7 +100,9 @@ Outcome RunProcedure(SimulatedSystem& system, SaveKind procedure) {
 SimulatedSystem MakeSystem(const Scene& setup, const Files& files) {
     SimulatedSystem system(setup.rules, files);
     system.takesNewFiles = setup.takesNewFiles;
-    if (setup.aircraftHeld) system.held.insert(kAircraft);
+    system.shortWrites = setup.shortWrites;
+    if (setup.aircraftHolder == Holder::SharingReadWrite) system.held.insert(kAircraft);
+    if (setup.aircraftHolder == Holder::SharingDeleteToo) system.heldSharingDelete.insert(kAircraft);
     return system;
 }
 
@@ -121,23 +139,39 @@ Reference Undisturbed(const Scene& setup, SaveKind procedure, const Files& start
     return {plain.Seen(), run.savingFrom, system.Calls()};
 }
 
-// What may be under a file's name while its save is under way.
-bool Allowed(const std::string& contents, const std::string& before, const std::string& after, bool inPlace) {
+// How a file's contents came to be.
+enum class Ending { None, Kill, PowerCut };
+
+// What may be under a file's name while its save is under way, or after it.
+// Replaced in one step, the old or the new contents. Written in place, a kill
+// leaves a start of the new contents over the old ones (after which room
+// secured for more may read as zeros); a power cut leaves any mixture, sectors
+// of garbage included, but never the old contents cut short.
+bool Allowed(const std::string& contents, const std::string& before, const std::string& after, bool inPlace,
+             Ending ending) {
     if (contents == before || contents == after) return true;
-    // Written in place, its end not yet set.
-    return inPlace && after.size() < before.size() && contents == after + before.substr(after.size());
+    if (!inPlace || ending == Ending::None) return false;
+    const size_t longest = std::max(before.size(), after.size());
+    if (contents.size() < before.size() || contents.size() > longest) return false;
+    if (ending == Ending::PowerCut) return true;
+    std::string old = before;
+    old.resize(longest, '\0');
+    size_t written = 0;
+    while (written < contents.size() && written < after.size() && contents[written] == after[written]) ++written;
+    return contents.compare(written, std::string::npos, old, written, contents.size() - written) == 0;
 }
 
 // "" when the folder is as a save may leave it, else what is wrong.
-std::string Whole(const Files& files, const Files& before, const Files& after, const Scene& setup, SaveKind procedure) {
+std::string Whole(const Files& files, const Files& before, const Files& after, const Scene& setup, SaveKind procedure,
+                  Ending ending) {
     if (!files.count(kAircraft)) return "Aircraft.cfg is gone";
     const std::string& aircraft = files.at(kAircraft);
-    if (!Allowed(aircraft, before.at(kAircraft), after.at(kAircraft), setup.inPlace())) {
+    if (!Allowed(aircraft, before.at(kAircraft), after.at(kAircraft), setup.inPlace(), ending)) {
         return "Aircraft.cfg holds part of a change";
     }
     const std::string settings = files.count(kSettings) ? files.at(kSettings) : "";
     const std::string settingsBefore = before.count(kSettings) ? before.at(kSettings) : "";
-    if (!Allowed(settings, settingsBefore, after.at(kSettings), !setup.takesNewFiles)) {
+    if (!Allowed(settings, settingsBefore, after.at(kSettings), !setup.takesNewFiles, ending)) {
         return "Lastora.cfg holds part of a plan";
     }
     if (procedure == SaveKind::Plan && aircraft != before.at(kAircraft) && settings != after.at(kSettings)) {
@@ -147,18 +181,22 @@ std::string Whole(const Files& files, const Files& before, const Files& after, c
     return "";
 }
 
-// Whether two aircraft files give the same values for every key a save writes.
-bool SamePlan(const std::string& one, const std::string& other) {
-    const std::pair<const char*, const char*> keys[] = {{"WEIGHT_AND_BALANCE", "empty_weight"},
-                                                        {"WEIGHT_AND_BALANCE", "max_gross_weight"},
-                                                        {"WEIGHT_AND_BALANCE", "Cargo_Capacity"},
-                                                        {"WEIGHT_AND_BALANCE", "Fuel_Capacity"},
-                                                        {"WEIGHT_AND_BALANCE", "station_load.0"},
-                                                        {"FUEL", "LEFTMAIN"},
-                                                        {"FUEL", "LEFTAUX"},
-                                                        {"FUEL", "RIGHTMAIN"},
-                                                        {"FUEL", "RIGHTAUX"}};
-    for (const auto& [section, key] : keys) {
+const std::pair<const char*, const char*> kPlanKeys[] = {{"WEIGHT_AND_BALANCE", "empty_weight"},
+                                                         {"WEIGHT_AND_BALANCE", "max_gross_weight"},
+                                                         {"WEIGHT_AND_BALANCE", "Cargo_Capacity"},
+                                                         {"WEIGHT_AND_BALANCE", "Fuel_Capacity"},
+                                                         {"WEIGHT_AND_BALANCE", "station_load.0"},
+                                                         {"FUEL", "LEFTMAIN"},
+                                                         {"FUEL", "LEFTAUX"},
+                                                         {"FUEL", "RIGHTMAIN"},
+                                                         {"FUEL", "RIGHTAUX"}};
+
+// Whether the keys of `one` that the save changed from `before` to `after`
+// (changed true) or did not (changed false) read as in `other`.
+bool SameKeys(const std::string& one, const std::string& other, const std::string& before, const std::string& after,
+              bool changed) {
+    for (const auto& [section, key] : kPlanKeys) {
+        if ((ini::FindRawValue(before, section, key) != ini::FindRawValue(after, section, key)) != changed) continue;
         if (ini::FindRawValue(one, section, key) != ini::FindRawValue(other, section, key)) return false;
     }
     return true;
@@ -166,7 +204,8 @@ bool SamePlan(const std::string& one, const std::string& other) {
 
 // The next start and save in the folder that `files` are: it goes through,
 // leaves the new plan and nothing of ours but the files and the copy.
-std::string NextSaveCleansUp(const Files& files, const Files& after, const Scene& setup, SaveKind procedure) {
+std::string NextSaveCleansUp(const Files& files, const Files& before, const Files& after, const Scene& setup,
+                             SaveKind procedure) {
     SimulatedSystem system = MakeSystem(setup, files);
     Outcome run = RunProcedure(system, procedure);
     if (!run.boxes.empty()) return "the next save failed: " + run.boxes.front();
@@ -176,11 +215,14 @@ std::string NextSaveCleansUp(const Files& files, const Files& after, const Scene
             return "left behind: " + entry.first;
         }
     }
-    // A file torn by an in-place write keeps the old end after the new plan;
-    // the keys read right all the same.
-    const bool wasWhole = files.at(kAircraft) == after.at(kAircraft) || files.at(kAircraft) == kOldAircraft;
-    if (wasWhole ? now.at(kAircraft) != after.at(kAircraft) : !SamePlan(now.at(kAircraft), after.at(kAircraft))) {
-        return "the next save did not leave the new plan";
+    // A file torn by an in-place write is no plan to keep; where it still
+    // holds the limits the save reads, the next save puts its own keys right.
+    const std::string& aircraft = files.at(kAircraft);
+    const std::string &old = before.at(kAircraft), &plan = after.at(kAircraft);
+    if (aircraft == old || aircraft == plan) {
+        if (now.at(kAircraft) != plan) return "the next save did not leave the new plan";
+    } else if (SameKeys(aircraft, plan, old, plan, false) && !SameKeys(now.at(kAircraft), plan, old, plan, true)) {
+        return "the next save did not put its keys right in a torn file";
     }
     return "";
 }
@@ -199,74 +241,135 @@ const char* Name(SaveKind procedure) {
     return procedure == SaveKind::Plan ? "the main window's save" : "the weight settings' OK";
 }
 
+const Files* const kStarts[] = {&kShrinking, &kGrowing};
+const char* Name(const Files* start) {
+    return start == &kShrinking ? "Aircraft.cfg shrinks" : "Aircraft.cfg grows";
+}
+
 TEST(SaveSimulation, EndedAfterEveryCallKilledOrByAPowerCutEachFileIsWholeOldOrWholeNew) {
-    const Files start = {{kAircraft, kOldAircraft}, {kSettings, kOldSettings}};
     for (const Scene& setup : kSetups) {
-        for (SaveKind procedure : kProcedures) {
-            SCOPED_TRACE(std::string(setup.name) + ", " + Name(procedure));
-            const Reference reference = Undisturbed(setup, procedure, start);
-            ASSERT_NE(reference.saved.at(kAircraft), kOldAircraft);
-            ASSERT_GT(reference.calls, reference.savingFrom);
-            Failures failures;
-            for (int call = reference.savingFrom; call <= reference.calls; ++call) {
-                SimulatedSystem system = MakeSystem(setup, start);
-                system.EndAfter(call);
-                RunProcedure(system, procedure);
-                const std::string where =
-                    "ended after call " + std::to_string(call) + " of " + std::to_string(reference.calls);
-                for (const bool powerCut : {false, true}) {
-                    const Files after = powerCut ? system.AfterPowerCut() : system.AfterKill();
-                    const std::string how = where + (powerCut ? " by a power cut" : " by a kill");
-                    failures.Add(how, Whole(after, start, reference.saved, setup, procedure), after);
-                    if (after.count(kAircraft)) {
-                        failures.Add(how, NextSaveCleansUp(after, reference.saved, setup, procedure), after);
+        for (const Files* start : kStarts) {
+            for (SaveKind procedure : kProcedures) {
+                SCOPED_TRACE(std::string(setup.name) + ", " + Name(start) + ", " + Name(procedure));
+                const Reference reference = Undisturbed(setup, procedure, *start);
+                ASSERT_NE(reference.saved.at(kAircraft), start->at(kAircraft));
+                ASSERT_GT(reference.calls, reference.savingFrom);
+                Failures failures;
+                std::set<Files> checked;
+                for (int call = reference.savingFrom; call <= reference.calls; ++call) {
+                    SimulatedSystem system = MakeSystem(setup, *start);
+                    system.EndAfter(call);
+                    RunProcedure(system, procedure);
+                    const std::string where =
+                        "ended after call " + std::to_string(call) + " of " + std::to_string(reference.calls);
+                    std::vector<std::pair<Ending, Files>> endings = {{Ending::Kill, system.AfterKill()}};
+                    for (Files& files : system.AfterPowerCut(64, static_cast<uint32_t>(call))) {
+                        endings.emplace_back(Ending::PowerCut, std::move(files));
+                    }
+                    for (const auto& [ending, after] : endings) {
+                        const std::string how = where + (ending == Ending::PowerCut ? " by a power cut" : " by a kill");
+                        failures.Add(how, Whole(after, *start, reference.saved, setup, procedure, ending), after);
+                        if (after.count(kAircraft) && checked.insert(after).second) {
+                            failures.Add(how, NextSaveCleansUp(after, *start, reference.saved, setup, procedure),
+                                         after);
+                        }
                     }
                 }
+                // A save that has returned is on the disk, whatever else the
+                // power cut takes.
+                SimulatedSystem finished = MakeSystem(setup, *start);
+                RunProcedure(finished, procedure);
+                for (const Files& after : finished.AfterPowerCut()) {
+                    const bool kept = after.count(kSettings) && after.at(kAircraft) == reference.saved.at(kAircraft) &&
+                                      after.at(kSettings) == reference.saved.at(kSettings);
+                    failures.Add("a power cut after the save", kept ? "" : "the plan is lost", after);
+                }
+                EXPECT_EQ(failures.count, 0) << failures.first;
             }
-            // A save that has returned is on the disk.
-            SimulatedSystem finished = MakeSystem(setup, start);
-            RunProcedure(finished, procedure);
-            failures.Add(
-                "a power cut after the save",
-                WithoutCopy(finished.AfterPowerCut()) == WithoutCopy(reference.saved) ? "" : "the plan is lost",
-                finished.AfterPowerCut());
-            EXPECT_EQ(failures.count, 0) << failures.first;
         }
     }
 }
 
-TEST(SaveSimulation, EveryCallRefusedInTurnTheSaveFailsVisiblyOrSavesAll) {
-    const Files start = {{kAircraft, kOldAircraft}, {kSettings, kOldSettings}};
-    const Fault faults[] = {Fault::Missing, Fault::Exists,   Fault::InUse, Fault::Refused,
-                            Fault::TooLong, Fault::NotAFile, Fault::Other};
+TEST(SaveSimulation, EveryCallRefusedInTurnTheSaveFailsVisiblyOrSavesAllAndLeavesEachFileWhole) {
+    const Fault faults[] = {Fault::Missing, Fault::Exists,   Fault::InUse,    Fault::Refused,
+                            Fault::TooLong, Fault::NotAFile, Fault::DiskFull, Fault::Other};
     for (const Scene& setup : kSetups) {
-        for (SaveKind procedure : kProcedures) {
-            SCOPED_TRACE(std::string(setup.name) + ", " + Name(procedure));
-            const Reference reference = Undisturbed(setup, procedure, start);
-            Failures failures;
-            for (int call = reference.savingFrom + 1; call <= reference.calls; ++call) {
-                for (Fault fault : faults) {
-                    SimulatedSystem system = MakeSystem(setup, start);
-                    system.Refuse(call, fault);
+        for (const Files* start : kStarts) {
+            for (SaveKind procedure : kProcedures) {
+                SCOPED_TRACE(std::string(setup.name) + ", " + Name(start) + ", " + Name(procedure));
+                const Reference reference = Undisturbed(setup, procedure, *start);
+                Failures failures;
+                for (int call = reference.savingFrom + 1; call <= reference.calls; ++call) {
+                    for (Fault fault : faults) {
+                        SimulatedSystem system = MakeSystem(setup, *start);
+                        system.Refuse(call, fault);
+                        Outcome run = RunProcedure(system, procedure);
+                        const Files after = system.Seen();
+                        const std::string where = "call " + std::to_string(call) + " refused with fault " +
+                                                  std::to_string(static_cast<int>(fault));
+                        if (run.boxes.empty() && after.at(kAircraft) != reference.saved.at(kAircraft)) {
+                            failures.Add(where, "no error shown, but the plan is not saved", after);
+                        }
+                        failures.Add(where, Whole(after, *start, reference.saved, setup, procedure, Ending::None),
+                                     after);
+                        failures.Add(where, NextSaveCleansUp(after, *start, reference.saved, setup, procedure), after);
+                    }
+                }
+                EXPECT_EQ(failures.count, 0) << failures.first;
+            }
+        }
+    }
+}
+
+// The disk fills up at every byte the save writes: the save goes through, or
+// fails saying that the disk is full and leaves each file whole; where
+// Aircraft.cfg is written in place, it is left byte for byte as it was.
+TEST(SaveSimulation, ADiskThatFillsUpAtAnyByteLeavesEachFileWholeAndSaysSo) {
+    for (const Scene& setup : kSetups) {
+        for (const Files* start : kStarts) {
+            for (SaveKind procedure : kProcedures) {
+                SCOPED_TRACE(std::string(setup.name) + ", " + Name(start) + ", " + Name(procedure));
+                const Reference reference = Undisturbed(setup, procedure, *start);
+                Failures failures;
+                bool someFull = false;
+                for (uint64_t free = 0;; ++free) {
+                    SimulatedSystem system = MakeSystem(setup, *start);
+                    system.freeBytes = free;
                     Outcome run = RunProcedure(system, procedure);
                     const Files after = system.Seen();
-                    const std::string where = "call " + std::to_string(call) + " refused with fault " +
-                                              std::to_string(static_cast<int>(fault));
-                    if (run.boxes.empty() && after.at(kAircraft) != reference.saved.at(kAircraft)) {
-                        failures.Add(where, "no error shown, but the plan is not saved", after);
+                    const std::string where = std::to_string(free) + " bytes free";
+                    failures.Add(where, Whole(after, *start, reference.saved, setup, procedure, Ending::None), after);
+                    if (system.overwritesCutShort != 0) {
+                        failures.Add(where, "a file was written in place without room for it first", after);
                     }
-                    failures.Add(where, Whole(after, start, reference.saved, setup, procedure), after);
-                    failures.Add(where, NextSaveCleansUp(after, reference.saved, setup, procedure), after);
+                    if (run.boxes.empty()) {
+                        if (WithoutCopy(after) != WithoutCopy(reference.saved)) {
+                            failures.Add(where, "no error shown, but the plan is not saved", after);
+                        }
+                        break;
+                    }
+                    someFull = true;
+                    if (run.boxes.front().find("The disk is full: the save needs ") == std::string::npos) {
+                        failures.Add(where, "the box does not say the disk is full: " + run.boxes.front(), after);
+                    }
                 }
+                // Written in place, a shrinking file needs no room at all.
+                EXPECT_TRUE(someFull || (start == &kShrinking && !setup.takesNewFiles));
+                EXPECT_EQ(failures.count, 0) << failures.first;
             }
-            EXPECT_EQ(failures.count, 0) << failures.first;
         }
     }
 }
 
+// The key's value in the file of that name in any case, as Windows finds it.
 std::string ValueIn(const Files& files, const std::string& file, const std::string& section, const std::string& key) {
-    if (!files.count(file)) return "";
-    auto raw = ini::FindRawValue(files.at(file), section, key);
+    auto same = [&](const auto& entry) {
+        return std::equal(entry.first.begin(), entry.first.end(), file.begin(), file.end(),
+                          [](char a, char b) { return std::toupper(a) == std::toupper(b); });
+    };
+    auto found = std::find_if(files.begin(), files.end(), same);
+    if (found == files.end()) return "";
+    auto raw = ini::FindRawValue(found->second, section, key);
     return raw ? std::string(ini::CleanValue(*raw)) : "";
 }
 
@@ -274,13 +377,18 @@ std::string ValueIn(const Files& files, const std::string& file, const std::stri
 // into both files just before any one of our save's calls: it waits while we
 // hold a file's lock, and neither loses a key.
 TEST(SaveSimulation, AnotherWriterBetweenAnyTwoCallsLosesNoKeyAndNeitherDoWe) {
-    const Files withSettings = {{kAircraft, kOldAircraft}, {kSettings, kOldSettings}};
-    const Files withoutSettings = {{kAircraft, kOldAircraft}};
-    auto writer = [] {
-        ProfileFile(".\\" + kSettings).WriteString("other", "note", "theirs");
-        ProfileFile(".\\" + kAircraft).WriteString("other", "note", "theirs");
-    };
+    const Files withSettings = {{kAircraft, kLongAircraft}, {kSettings, kOldSettings}};
+    const Files withoutSettings = {{kAircraft, kLongAircraft}};
     for (const Scene& setup : kSetups) {
+        // Windows knows a file by any case of its name and by the folder's
+        // short name: the other writer names them so.
+        const bool windows = setup.rules == Rules::Windows;
+        const std::string shortFolder = SimulatedSystem(setup.rules, {}).ShortFolder();
+        auto writer = [&] {
+            ProfileFile(windows ? shortFolder + "\\LASTORA.CFG" : ".\\" + kSettings)
+                .WriteString("other", "note", "theirs");
+            ProfileFile(windows ? ".\\AIRCRAFT.CFG" : ".\\" + kAircraft).WriteString("other", "note", "theirs");
+        };
         for (const Files* start : {&withSettings, &withoutSettings}) {
             // Where no file may be added, no writer can make Lastora.cfg.
             if (start == &withoutSettings && !setup.takesNewFiles) continue;
@@ -320,7 +428,7 @@ TEST(SaveSimulation, AnotherWriterBetweenAnyTwoCallsLosesNoKeyAndNeitherDoWe) {
 TEST(SaveSimulation, ATemporaryNameThatIsTakenIsNotUsedAgain) {
     SimulatedSystem probe(Rules::Windows, {});
     const std::string leftover = kAircraft + ".lastora-" + probe.NextTag() + ".tmp";
-    SimulatedSystem system(Rules::Windows, {{kAircraft, kOldAircraft}, {leftover, "half"}});
+    SimulatedSystem system(Rules::Windows, {{kAircraft, kLongAircraft}, {leftover, "half"}});
     system.held.insert(leftover);
     atomic_file::sys::Use(&system);
     std::string error;
@@ -335,6 +443,44 @@ TEST(SaveSimulation, ATemporaryNameThatIsTakenIsNotUsedAgain) {
     ASSERT_GE(system.created.size(), 2u);
     EXPECT_EQ(system.created.front(), leftover);
     EXPECT_NE(system.created.back(), leftover);
+}
+
+// A file read once is read again only when its stamp shows a change. Another
+// program's change that keeps the size must still be seen: one in the same
+// tick of FAT's two-second write times as the read (the stamp is not trusted
+// until that tick has passed), and a replacement by a copy that kept the
+// original's size and write time (the file's identity tells them apart).
+TEST(SaveSimulation, AReadFileIsReadAgainWhenAnotherChangeCouldHideBehindItsStamp) {
+    const std::string before = "[FUEL]\r\nLEFTMAIN=1\r\n";
+    const std::string after = "[FUEL]\r\nLEFTMAIN=2\r\n";
+    struct Case {
+        const char* what;
+        std::function<void(SimulatedSystem&)> change;
+    };
+    const Case cases[] = {
+        {"written in place within the tick of the read",
+         [&](SimulatedSystem& system) { system.WriteInPlace(kAircraft, after); }},
+        {"replaced by a copy with the same write time, long after the read",
+         [&](SimulatedSystem& system) {
+             const int64_t written = system.WriteTimeOf(kAircraft);
+             ProfileFile(".\\copy.cfg").WriteString("FUEL", "LEFTMAIN", "2");
+             system.SetWriteTime("copy.cfg", written);
+             system.Rename(system.Folder() + "\\copy.cfg", system.Folder() + "\\" + kAircraft, true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimulatedSystem system(Rules::Windows, {{kAircraft, before}, {"copy.cfg", before}});
+        const bool replaced = &c != &cases[0];
+        if (replaced) system.Later(10 * SimulatedSystem::kWindowsTimeStep);
+        atomic_file::sys::Use(&system);
+        ProfileFile aircraft(".\\" + kAircraft);
+        EXPECT_EQ(aircraft.ReadString("FUEL", "LEFTMAIN"), "1");
+        c.change(system);
+        ASSERT_EQ(system.Seen().at(kAircraft).size(), before.size());
+        EXPECT_EQ(aircraft.ReadString("FUEL", "LEFTMAIN"), "2");
+        atomic_file::sys::Use(nullptr);
+    }
 }
 
 }  // namespace

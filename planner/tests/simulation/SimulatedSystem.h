@@ -1,10 +1,15 @@
 #pragma once
 // A system for the safe write that keeps one folder in memory and follows
-// POSIX's or Windows' rules, so that a test can end the program after any
-// system call (a kill keeps what the system has cached; a power cut keeps only
-// what reached the disk), refuse any call with an error the real systems
-// give, let another writer change the file between two calls, or hold a file
-// open as another program would.
+// POSIX's or Windows' rules, as harsh as they are allowed to be, so that a
+// test can end the program after any system call (a kill keeps what the
+// system has cached; a power cut keeps what was flushed, and of the rest each
+// write and each length change independently, a sector being written maybe as
+// garbage, and the folder's names as some prefix of their changes), refuse
+// any call with an error the real systems give, fill the disk, cut writes
+// short, let another writer change the file between two calls, or hold a file
+// open as another program would. Under Windows' rules names ignore case and a
+// long name has a short (8.3) one too.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,17 +35,23 @@ public:
     // The folder holds `files`, all of them on the disk.
     SimulatedSystem(Rules rules, const Files& files);
 
+    // The folder's own path, and the short name of it that Windows gives.
+    const std::string& Folder() const { return folder_; }
+    std::string ShortFolder() const;
+
     // What the folder holds now, as programs see it.
     Files Seen() const;
 
     // Ends the program when it makes call number `call` + 1: calls 1 to
     // `call` take effect, nothing after.
     void EndAfter(int call) { endAfter_ = call; }
-    bool Ended() const { return ended_.has_value(); }
-    // The folder as the end left it: after a kill the system still writes
-    // what it cached; after a power cut only what was flushed is there.
-    Files AfterKill() const { return ended_ ? ended_->killed : Seen(); }
-    Files AfterPowerCut() const;
+    bool Ended() const { return ended_; }
+    // The folder as a kill leaves it: the system still writes what it cached.
+    Files AfterKill() const { return Seen(); }
+    // The folders a power cut may leave, now: every combination of what was
+    // not yet flushed reaching the disk or not, or, where they are more than
+    // `limit`, that many of them chosen at random from `seed`.
+    std::vector<Files> AfterPowerCut(size_t limit = 64, uint32_t seed = 1) const;
 
     int Calls() const { return calls_; }
     // Call number `call` fails with `fault` and does nothing.
@@ -51,15 +62,31 @@ public:
     void Between(int call, std::function<void()> writer);
     void RunWaitingWriters();
 
-    // Names that another program holds open, sharing reading and writing but
-    // not deletion (Windows refuses to replace or remove them).
+    // Names that another program holds open, sharing reading and writing;
+    // Windows refuses to replace them, and to remove them unless the holder
+    // shares deletion too.
     std::set<std::string> held;
+    std::set<std::string> heldSharingDelete;
     // A folder where the user may change files but add none.
     bool takesNewFiles = true;
+    // Bytes the disk has free beyond what the files hold at the start.
+    std::optional<uint64_t> freeBytes;
+    // Every write of more than a byte writes only half of it.
+    bool shortWrites = false;
+    // Writes into a file's existing contents that the full disk cut short:
+    // room secured first never lets that happen.
+    int overwritesCutShort = 0;
     // The temporary names tried, in order.
     std::vector<std::string> created;
     // The tag that the next temporary name will carry.
     std::string NextTag() const;
+    // Another program's write into a file in place, as the Windows profile
+    // functions write (a copy keeps its write time: `writeTime` sets it).
+    void WriteInPlace(const std::string& name, const std::string& contents);
+    void SetWriteTime(const std::string& name, int64_t writeTime);
+    int64_t WriteTimeOf(const std::string& name) const;
+    // Time passes.
+    void Later(int64_t ticks) { clock_ += ticks; }
 
     // System
     const atomic_file::sys::Naming& Names() const override;
@@ -70,35 +97,48 @@ public:
     Fault OpenToWrite(const Path& path, Handle& file) override;
     Fault CreateNew(const Path& path, const atomic_file::sys::Facts* like, Handle& file) override;
     Fault Read(Handle file, char* buffer, size_t size, size_t& got) override;
-    Fault Write(Handle file, const char* data, size_t size, size_t& written) override;
-    Fault SetEnd(Handle file) override;
+    Fault Write(Handle file, uint64_t offset, const char* data, size_t size, size_t& written) override;
+    Fault Reserve(Handle file, uint64_t size) override;
+    Fault SetLength(Handle file, uint64_t length) override;
     Fault Flush(Handle file) override;
     Fault Close(Handle file) override;
     Fault Rename(const Path& from, const Path& to, bool replace) override;
-    Fault SyncFolder(const Path& folder) override;
+    Fault SyncRename(const Path& folder, const Path& renamed) override;
     Fault Remove(const Path& path) override;
     Fault List(const Path& folder, std::vector<Path>& names) override;
     Fault Lock(const Path& target, uint32_t waitMs, Handle& lock) override;
     void Unlock(Handle lock) override;
     void Pause(uint32_t) override {}
+    int64_t Now() override { return clock_; }
     uint32_t Entropy() override { return 0x5eed0000u + tags_++; }
 
+    // Write times are whole multiples of this under Windows' rules (FAT's
+    // two seconds), and of 1 under POSIX's.
+    static constexpr int64_t kWindowsTimeStep = 64;
+
 private:
+    // A change of a file's contents not yet flushed.
+    struct Change {
+        bool isWrite = true;
+        uint64_t offset = 0;  // a write's
+        std::string bytes;    // a write's
+        uint64_t length = 0;  // a length change's
+    };
     struct Node {
         std::string data;     // as programs see it
-        std::string durable;  // as it is on the disk
+        std::string durable;  // as the last flush left it on the disk
+        std::vector<Change> pending;
+        uint64_t allocated = 0;  // bytes of the disk it takes
         bool readOnly = false;
         uint64_t id = 0;
         int64_t writeTime = 0;
+        std::string shortName;  // Windows' 8.3 name, where the name is longer
     };
     using NodePtr = std::shared_ptr<Node>;
+    using Names_ = std::map<std::string, NodePtr>;
     struct Open {
         NodePtr node;
         size_t position = 0;
-    };
-    struct End {
-        Files killed;
-        Files powerCut;
     };
 
     // Every call starts here: the call's number, the end, a refusal or a
@@ -106,24 +146,37 @@ private:
     std::optional<Fault> Enter(bool mayThrow = true);
     // The name within our folder, or nothing for a path elsewhere.
     std::optional<std::string> NameIn(const Path& path) const;
-    Files PowerCutView() const;
-    NodePtr NewNode();
+    // The entry a name (in any case, or a short name) stands for.
+    Names_::iterator Find(const std::string& name);
+    Names_::const_iterator Find(const std::string& name) const;
+    bool Same(const std::string& one, const std::string& other) const;
+    NodePtr NewNode(const std::string& name);
+    void Touch(Node& node);
+    // The folder's names changed: a change the disk may or may not have yet.
+    void NamesChanged() { pendingNames_.push_back(names_); }
+    uint64_t Used() const;
+    // Makes `node` take `size` bytes of the disk; false where it has no room.
+    bool Allocate(Node& node, uint64_t size);
+    static std::string Applied(const Node& node, const std::vector<int>& choices);
 
     Rules rules_;
     std::string folder_;
-    std::map<std::string, NodePtr> names_;    // as programs see them
-    std::map<std::string, NodePtr> durable_;  // as on the disk
+    Names_ names_;                      // as programs see them
+    Names_ durable_;                    // as the last sync left them on the disk
+    std::vector<Names_> pendingNames_;  // each change since, in order
     std::map<Handle, Open> open_;
-    std::map<std::string, int> locks_;           // target -> holder
-    std::map<Handle, std::string> lockHandles_;  // lock -> target
+    int lockHolder_ = 0;  // one lock for the folder, as both systems key it
+    int lockDepth_ = 0;
     Handle nextHandle_ = 100;
     uint64_t nextId_ = 1;
-    int64_t clock_ = 1;
+    uint64_t capacity_ = 0;
+    int64_t clock_ = kWindowsTimeStep;
     uint32_t tags_ = 0;
+    int shortNames_ = 0;
     int process_ = 1;
     int calls_ = 0;
     int endAfter_ = -1;
-    std::optional<End> ended_;
+    bool ended_ = false;
     std::map<int, Fault> refusals_;
     std::map<int, std::function<void()>> writers_;
     std::vector<std::function<void()>> waiting_;

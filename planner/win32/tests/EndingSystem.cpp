@@ -48,18 +48,20 @@ public:
     Fault Read(Handle file, char* buffer, size_t size, size_t& got) override {
         return real_.Read(file, buffer, size, got);
     }
-    Fault Write(Handle file, const char* data, size_t size, size_t& written) override {
-        return real_.Write(file, data, size, written);
+    Fault Write(Handle file, uint64_t offset, const char* data, size_t size, size_t& written) override {
+        return real_.Write(file, offset, data, size, written);
     }
-    Fault SetEnd(Handle file) override { return real_.SetEnd(file); }
+    Fault Reserve(Handle file, uint64_t size) override { return real_.Reserve(file, size); }
+    Fault SetLength(Handle file, uint64_t length) override { return real_.SetLength(file, length); }
     Fault Flush(Handle file) override { return real_.Flush(file); }
     Fault Close(Handle file) override { return real_.Close(file); }
-    Fault SyncFolder(const Path& folder) override { return real_.SyncFolder(folder); }
+    Fault SyncRename(const Path& folder, const Path& renamed) override { return real_.SyncRename(folder, renamed); }
     Fault Remove(const Path& path) override { return real_.Remove(path); }
     Fault List(const Path& folder, std::vector<Path>& names) override { return real_.List(folder, names); }
     Fault Lock(const Path& target, uint32_t waitMs, Handle& lock) override { return real_.Lock(target, waitMs, lock); }
     void Unlock(Handle lock) override { real_.Unlock(lock); }
     void Pause(uint32_t ms) override { real_.Pause(ms); }
+    int64_t Now() override { return real_.Now(); }
     uint32_t Entropy() override { return real_.Entropy(); }
 
 private:
