@@ -163,4 +163,20 @@ TEST_F(FileBackendTest, ALockHeldTooLongFailsTheWriteAsInUse) {
     EXPECT_EQ(ProfileFile(".\\Aircraft.cfg").ReadString("FUEL", "LEFTMAIN"), "1");
 }
 
+// A file read once is trusted while its stamp holds. Replaced by another of the
+// same size and write time (a copy keeps its original's write time), the
+// file's identity tells them apart.
+TEST_F(FileBackendTest, AReplacementWithTheSameSizeAndWriteTimeIsReadAfresh) {
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+    Write("Aircraft.cfg", "[FUEL]\r\nLEFTMAIN=1\r\n");
+    Write("copy.cfg", "[FUEL]\r\nLEFTMAIN=2\r\n");
+    fs::last_write_time(folder_ / "Aircraft.cfg", longAgo);
+    fs::last_write_time(folder_ / "copy.cfg", longAgo);
+    ASSERT_EQ(fs::last_write_time(folder_ / "Aircraft.cfg"), fs::last_write_time(folder_ / "copy.cfg"));
+    ProfileFile aircraft(".\\Aircraft.cfg");
+    ASSERT_EQ(aircraft.ReadString("FUEL", "LEFTMAIN"), "1");
+    fs::rename(folder_ / "copy.cfg", folder_ / "Aircraft.cfg");
+    EXPECT_EQ(aircraft.ReadString("FUEL", "LEFTMAIN"), "2");
+}
+
 }  // namespace

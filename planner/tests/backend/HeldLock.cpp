@@ -24,7 +24,15 @@ void* HoldOn(void* lock) {
 
 HeldLock::HeldLock(const std::string& path) {
     atomic_file::sys::System& system = atomic_file::sys::Real();
-    if (system.Resolve(system.Native(path), target_) != atomic_file::sys::Fault::None) return;
+    if (system.Resolve(system.Native(path), target_) == atomic_file::sys::Fault::None) Start();
+}
+
+HeldLock::HeldLock(AsGiven, const atomic_file::sys::Path& path) : target_(path) {
+    Start();
+}
+
+void HeldLock::Start() {
+    atomic_file::sys::System& system = atomic_file::sys::Real();
 #ifdef _WIN32
     thread_ = CreateThread(nullptr, 0, HoldOn, this, 0, nullptr);
 #else

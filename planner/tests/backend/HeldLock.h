@@ -10,6 +10,10 @@
 class HeldLock {
 public:
     explicit HeldLock(const std::string& path);
+    // A full path, taken as given, as a system that cannot resolve a path to
+    // the file's own takes it.
+    struct AsGiven {};
+    HeldLock(AsGiven, const atomic_file::sys::Path& path);
     ~HeldLock();  // releases the lock and waits for the holder to end
     HeldLock(const HeldLock&) = delete;
     HeldLock& operator=(const HeldLock&) = delete;
@@ -19,6 +23,8 @@ public:
     void Hold();
 
 private:
+    void Start();
+
     atomic_file::sys::Path target_;
     std::atomic<bool> ready_{false};
     std::atomic<bool> held_{false};

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "HeldLock.h"
 #include "core/AtomicFile.h"
+#include "core/AtomicFileSystem.h"
 #include "core/ProfileFile.h"
 #include "TestFolder.h"
 
@@ -90,6 +92,8 @@ std::map<HANDLE, std::string> openNames;
 decltype(&CreateFileW) realCreateFile;
 decltype(&FlushFileBuffers) realFlush;
 decltype(&MoveFileExW) realMove;
+decltype(&WriteFile) realWrite;
+decltype(&SetEndOfFile) realSetEnd;
 
 // A file's name, or "temporary" for one of the planner's temporary files.
 std::string Described(const wchar_t* path) {
@@ -113,6 +117,15 @@ BOOL WINAPI RecordFlush(HANDLE file) {
     events.push_back("flush " + openNames[file]);
     return realFlush(file);
 }
+// Writes and length changes into the files themselves (written in place).
+BOOL WINAPI RecordWrite(HANDLE file, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED at) {
+    if (openNames[file] != "temporary") events.push_back("write " + openNames[file]);
+    return realWrite(file, data, size, written, at);
+}
+BOOL WINAPI RecordSetEnd(HANDLE file) {
+    if (openNames[file] != "temporary") events.push_back("set end " + openNames[file]);
+    return realSetEnd(file);
+}
 BOOL WINAPI RecordMove(LPCWSTR from, LPCWSTR to, DWORD flags) {
     events.push_back(std::string(flags & MOVEFILE_WRITE_THROUGH ? "move written through " : "move ") + Described(from) +
                      " to " + Described(to));
@@ -128,17 +141,25 @@ public:
             PatchImport("FlushFileBuffers", reinterpret_cast<void*>(RecordFlush)));
         realMove =
             reinterpret_cast<decltype(realMove)>(PatchImport("MoveFileExW", reinterpret_cast<void*>(RecordMove)));
+        realWrite =
+            reinterpret_cast<decltype(realWrite)>(PatchImport("WriteFile", reinterpret_cast<void*>(RecordWrite)));
+        realSetEnd =
+            reinterpret_cast<decltype(realSetEnd)>(PatchImport("SetEndOfFile", reinterpret_cast<void*>(RecordSetEnd)));
         events.clear();
     }
     ~Recording() {
         PatchImport("CreateFileW", reinterpret_cast<void*>(realCreateFile));
         PatchImport("FlushFileBuffers", reinterpret_cast<void*>(realFlush));
         PatchImport("MoveFileExW", reinterpret_cast<void*>(realMove));
+        PatchImport("WriteFile", reinterpret_cast<void*>(realWrite));
+        PatchImport("SetEndOfFile", reinterpret_cast<void*>(realSetEnd));
     }
-    bool Patched() const { return realCreateFile && realFlush && realMove; }
+    bool Patched() const { return realCreateFile && realFlush && realMove && realWrite && realSetEnd; }
 };
 
-TEST(AtomicFileOnWindows, DataIsFlushedBeforeItTakesTheFilesPlace) {
+// The move is written through, but Windows promises that only for a move done
+// as a copy: the moved file is flushed after it, by a handle of its own.
+TEST(AtomicFileOnWindows, DataIsFlushedBeforeItTakesTheFilesPlaceAndTheMoveAfterIt) {
     TestFolder folder;
     folder.Write("Aircraft.cfg", "[FUEL]\r\nLEFTMAIN=1\r\n");
     {
@@ -152,19 +173,86 @@ TEST(AtomicFileOnWindows, DataIsFlushedBeforeItTakesTheFilesPlace) {
                           "create temporary",
                           "flush temporary",
                           "move written through temporary to Aircraft.cfg.before-lastora",
+                          "flush Aircraft.cfg.before-lastora",
                           "create temporary",
                           "flush temporary",
                           "move written through temporary to Aircraft.cfg",
+                          "flush Aircraft.cfg",
                           "create temporary",
                           "flush temporary",
                           "move written through temporary to Lastora.cfg",
+                          "flush Lastora.cfg",
                       }));
+}
+
+// Written in place (another program holds the file), a longer file gets its
+// room first, and a shorter one its new contents on the disk before its end is
+// cut, then the cut.
+TEST(AtomicFileOnWindows, InPlaceTheRoomComesFirstAndTheEndIsCutOnlyOnceTheNewContentsAreOnTheDisk) {
+    const struct {
+        const char* what;
+        std::string contents;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"a longer file",
+         "new and longer contents",
+         {"set end Aircraft.cfg", "write Aircraft.cfg", "flush Aircraft.cfg"}},
+        {"a shorter file",
+         "new",
+         {"write Aircraft.cfg", "flush Aircraft.cfg", "set end Aircraft.cfg", "flush Aircraft.cfg"}},
+    };
+    atomic_file::Timings quick;
+    quick.retryDelayMs = 1;
+    atomic_file::SetTimings(quick);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFolder folder;
+        folder.Write("Aircraft.cfg", "old contents");
+        HANDLE holder =
+            CreateFileA(folder.FilePath("Aircraft.cfg").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        {
+            Recording recording;
+            ASSERT_TRUE(recording.Patched());
+            EXPECT_TRUE(Replace(folder.FilePath("Aircraft.cfg"), c.contents));
+        }
+        CloseHandle(holder);
+        std::vector<std::string> inPlace;
+        for (const std::string& event : events) {
+            if (event.find("temporary") == std::string::npos) inPlace.push_back(event);
+        }
+        EXPECT_EQ(inPlace, c.events);
+        EXPECT_EQ(folder.Read("Aircraft.cfg"), c.contents);
+    }
+    atomic_file::SetTimings(atomic_file::Timings());
+}
+
+// Two planners take turns by a lock that knows the folder by what it is: on
+// Windows XP the path is used as given, and a short name, or another case,
+// names the same folder.
+TEST(AtomicFileOnWindows, TheLockIsTheFoldersWhateverItsPathIsCalled) {
+    TestFolder folder;
+    folder.Write("Aircraft.cfg", "old contents");
+    wchar_t shortPath[MAX_PATH] = {};
+    const std::wstring longPath = atomic_file::sys::Real().Native(folder.Path());
+    ASSERT_GT(GetShortPathNameW(longPath.c_str(), shortPath, MAX_PATH), 0u);
+    ASSERT_NE(std::wstring(shortPath), longPath) << "the folder has a short name";
+    std::wstring upper = longPath;
+    CharUpperW(&upper[0]);
+    for (const std::wstring& spelling : {std::wstring(shortPath), upper}) {
+        HeldLock other(HeldLock::AsGiven(), spelling + L"\\Aircraft.cfg");
+        ASSERT_TRUE(other.Held());
+        atomic_file::sys::Handle lock = -1;
+        EXPECT_EQ(atomic_file::sys::Real().Lock(longPath + L"\\Lastora.cfg", 100, lock),
+                  atomic_file::sys::Fault::InUse);
+    }
 }
 
 // A replace that stops halfway: the new contents are in a temporary file
 // when the rename fails. What the system answers decides what follows.
 std::vector<DWORD> moveFailures;  // the next renames' errors, in order; 0: let it through
-int inPlaceOpens = 0;
+int inPlaceWrites = 0;
 
 BOOL WINAPI FailingMove(LPCWSTR from, LPCWSTR to, DWORD flags) {
     if (!moveFailures.empty()) {
@@ -178,10 +266,9 @@ BOOL WINAPI FailingMove(LPCWSTR from, LPCWSTR to, DWORD flags) {
     return realMove(from, to, flags);
 }
 
-HANDLE WINAPI CountingCreateFile(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
-                                 DWORD disposition, DWORD flags, HANDLE model) {
-    if (disposition == OPEN_EXISTING && (access & GENERIC_WRITE)) ++inPlaceOpens;
-    return realCreateFile(name, access, share, security, disposition, flags, model);
+BOOL WINAPI CountingWrite(HANDLE file, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED at) {
+    if (openNames[file] != "temporary") ++inPlaceWrites;
+    return realWrite(file, data, size, written, at);
 }
 
 TEST(AtomicFileOnWindows, AReplaceThatStopsHalfwayIsRetriedWrittenInPlaceOrUndone) {
@@ -202,22 +289,24 @@ TEST(AtomicFileOnWindows, AReplaceThatStopsHalfwayIsRetriedWrittenInPlaceOrUndon
     atomic_file::SetTimings(quick);
     realMove = reinterpret_cast<decltype(realMove)>(PatchImport("MoveFileExW", reinterpret_cast<void*>(FailingMove)));
     realCreateFile = reinterpret_cast<decltype(realCreateFile)>(
-        PatchImport("CreateFileW", reinterpret_cast<void*>(CountingCreateFile)));
-    ASSERT_TRUE(realMove && realCreateFile);
+        PatchImport("CreateFileW", reinterpret_cast<void*>(RecordCreateFile)));
+    realWrite = reinterpret_cast<decltype(realWrite)>(PatchImport("WriteFile", reinterpret_cast<void*>(CountingWrite)));
+    ASSERT_TRUE(realMove && realCreateFile && realWrite);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TestFolder folder;
         folder.Write("Aircraft.cfg", "old contents");
         moveFailures = c.failures;
-        inPlaceOpens = 0;
+        inPlaceWrites = 0;
         EXPECT_EQ(Replace(folder.FilePath("Aircraft.cfg"), "new"), c.saved);
-        EXPECT_EQ(inPlaceOpens, c.inPlace);
+        EXPECT_EQ(inPlaceWrites, c.inPlace);
         EXPECT_EQ(folder.Snapshot(),
                   (std::map<std::string, std::string>{{"Aircraft.cfg", c.saved ? "new" : "old contents"}}))
             << "no temporary file left";
     }
     PatchImport("MoveFileExW", reinterpret_cast<void*>(realMove));
     PatchImport("CreateFileW", reinterpret_cast<void*>(realCreateFile));
+    PatchImport("WriteFile", reinterpret_cast<void*>(realWrite));
     atomic_file::SetTimings(atomic_file::Timings());
 }
 
