@@ -83,7 +83,7 @@ std::string ProfileFile::WriteErrorText(const std::string& path, atomic_file::Fa
                 "The folder's path is too long: move the aircraft's folder higher up and start the planner there";
             break;
         case atomic_file::Failure::DiskFull:
-            roomText = "The disk is full: the save needs " + Kilobytes(roomNeeded) +
+            roomText = "The disk is full: the save needs at least " + Kilobytes(roomNeeded) +
                        " more free on it. Make room on the disk and save again";
             whatToDo = roomText.c_str();
             break;

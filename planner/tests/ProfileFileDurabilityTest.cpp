@@ -1,13 +1,18 @@
-// The order in which a write reaches the disk. This program's own fsync and
-// rename stand in for the C library's (and then call them): the linker binds
-// the planner's calls to a definition in the program before the library's.
+// The order in which a write reaches the disk. This program's own fsync,
+// rename, pwrite, ftruncate and fallocate stand in for the C library's (and
+// then call them): the linker binds the planner's calls to a definition in the
+// program before the library's.
 #include "ProfileFileTestFolder.h"
 
 #include "core/ProfileFile.h"
 
 #include <dlfcn.h>
-#include <regex>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <iostream>
+#include <regex>
 #include <vector>
 
 namespace profile_test {
@@ -26,8 +31,45 @@ std::string Described(const std::string& path) {
     return "temporary";
 }
 
+std::string PathOf(int fd) {
+    char path[4096] = {};
+    (void)readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path - 1);
+    return path;
+}
+
+// A call on an open file, where it is the file itself rather than a temporary.
+void RecordInPlace(const char* call, int fd) {
+    if (!recorded) return;
+    const std::string name = Described(PathOf(fd));
+    if (name != "temporary") recorded->push_back(std::string(call) + " " + name);
+}
+
 }  // namespace
 }  // namespace profile_test
+
+extern "C" ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {
+    static auto real = reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(dlsym(RTLD_NEXT, "pwrite"));
+    profile_test::RecordInPlace("write", fd);
+    return real(fd, data, size, offset);
+}
+
+extern "C" int ftruncate(int fd, off_t length) {
+    static auto real = reinterpret_cast<int (*)(int, off_t)>(dlsym(RTLD_NEXT, "ftruncate"));
+    profile_test::RecordInPlace("cut", fd);
+    return real(fd, length);
+}
+
+extern "C" int fallocate(int fd, int mode, off_t offset, off_t length) {
+    static auto real = reinterpret_cast<int (*)(int, int, off_t, off_t)>(dlsym(RTLD_NEXT, "fallocate"));
+    profile_test::RecordInPlace("reserve", fd);
+    return real(fd, mode, offset, length);
+}
+
+extern "C" int posix_fallocate(int fd, off_t offset, off_t length) {
+    static auto real = reinterpret_cast<int (*)(int, off_t, off_t)>(dlsym(RTLD_NEXT, "posix_fallocate"));
+    profile_test::RecordInPlace("reserve", fd);
+    return real(fd, offset, length);
+}
 
 extern "C" int fsync(int fd) {
     using namespace profile_test;
@@ -35,9 +77,7 @@ extern "C" int fsync(int fd) {
     if (recorded) {
         struct stat info {};
         fstat(fd, &info);
-        char path[4096] = {};
-        (void)readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path - 1);
-        recorded->push_back(S_ISDIR(info.st_mode) ? "sync folder" : "sync " + Described(path));
+        recorded->push_back(S_ISDIR(info.st_mode) ? "sync folder" : "sync " + Described(PathOf(fd)));
     }
     return real(fd);
 }
@@ -85,6 +125,56 @@ TEST_F(ProfileFileDurabilityTest, DataIsOnDiskBeforeTheRenameAndTheRenameAfterIt
                           "sync folder",
                       }));
     EXPECT_EQ(names.size(), 3u) << "each temporary file has a name of its own";
+}
+
+// Where the folder takes no new file, the file is written in place: a longer
+// one gets its room on the disk before a byte is overwritten; a shorter one
+// has its new contents on the disk before its end is cut, and the cut after.
+TEST_F(ProfileFileDurabilityTest, InPlaceTheRoomComesFirstAndTheEndIsCutOnlyOnceTheNewContentsAreOnTheDisk) {
+    const std::string longer = "[FUEL]\r\nLEFTMAIN=123456789\r\n";
+    const std::string shorter = "[FUEL]\r\nLEFTMAIN=1\r\n";
+    const struct {
+        const char* what;
+        std::string before;
+        std::string value;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"a longer file", shorter, "123456789", {"reserve Aircraft.cfg", "write Aircraft.cfg", "sync Aircraft.cfg"}},
+        {"a shorter file",
+         longer,
+         "1",
+         {"write Aircraft.cfg", "sync Aircraft.cfg", "cut Aircraft.cfg", "sync Aircraft.cfg"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::permissions(folder_, fs::perms::all);
+        fs::remove_all(At("locked"));
+        fs::create_directory(At("locked"));
+        WriteBytes(At("locked/Aircraft.cfg"), c.before);
+        fs::permissions(At("locked/Aircraft.cfg"), fs::perms::all);
+        fs::permissions(At("locked"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                          fs::perms::others_exec);
+        // As another user than root, who may add files anywhere.
+        pid_t child = fork();
+        if (child == 0) {
+            constexpr uid_t kUser = 23456;
+            if (geteuid() == 0 && (setgid(kUser) != 0 || setuid(kUser) != 0)) _exit(2);
+            std::vector<std::string> events;
+            std::set<std::string> names;
+            temporaries = &names;
+            recorded = &events;
+            ProfileFile(".\\locked\\Aircraft.cfg").WriteString("FUEL", "LEFTMAIN", c.value);
+            recorded = nullptr;
+            if (events != c.events) {
+                for (const std::string& event : events) std::cerr << event << "\n";
+            }
+            _exit(events == c.events ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the calls are listed above";
+        EXPECT_EQ(ReadBytes(At("locked/Aircraft.cfg")), c.before == shorter ? longer : shorter);
+    }
 }
 
 }  // namespace

@@ -3,8 +3,13 @@
 #include "core/PlannerError.h"
 #include "core/ProfileFile.h"
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
 
 namespace profile_test {
 namespace {
@@ -81,6 +86,54 @@ TEST_F(ProfileFileSafeWriteTest, FolderThatTakesNoNewFileIsWrittenInPlace) {
     EXPECT_EQ(ReadBytes(At("locked/Aircraft.cfg")), kWritten + "\r\n[FUEL]\r\nLEFTMAIN=1\r\n");
     EXPECT_EQ(InodeOf(At("locked/Aircraft.cfg")), inode) << "the file itself was written";
     EXPECT_EQ(NamesIn(At("locked")), std::set<std::string>{"Aircraft.cfg"}) << "no copy, no temporary file";
+}
+
+// A small disk of its own (a tmpfs in a mount namespace of the child's), full
+// but for a few bytes, in a folder that takes no new file: a save that needs
+// more room leaves the file byte for byte as it was and says why.
+TEST_F(ProfileFileSafeWriteTest, OnAFullDiskAFileWrittenInPlaceIsLeftAsItWasAndTheErrorSaysWhy) {
+    constexpr int kCannotMount = 77;
+    // A page of text, so that the longer value needs another page of the disk.
+    std::string original = "[WEIGHT_AND_BALANCE]\r\nempty_weight=1\r\n";
+    original += "; " + std::string(4095 - original.size() - 4, 'x') + "\r\n";
+    const fs::path disk = At("disk");
+    fs::permissions(folder_, fs::perms::all);
+    fs::create_directory(disk);
+    pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k,mode=0777") != 0) {
+            _exit(kCannotMount);
+        }
+        WriteBytes(disk / "Aircraft.cfg", original);
+        chmod((disk / "Aircraft.cfg").c_str(), 0666);
+        {
+            std::ofstream filler(disk / "filler", std::ios::binary);
+            const std::string block(512, 'f');
+            while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+            }
+        }
+        chmod(disk.c_str(), 0555);
+        if (setgid(23456) != 0 || setuid(23456) != 0) _exit(2);
+        const std::string error = WriteError(".\\disk\\Aircraft.cfg");
+        const std::string expected =
+            "Unable to write to .\\disk\\Aircraft.cfg.\nThe disk is full: the save needs at least 1 KB more free on "
+            "it. "
+            "Make room on the disk and save again";
+        if (error != expected) std::cerr << "the error: " << error << "\n";
+        const bool asItWas = ReadBytes(disk / "Aircraft.cfg") == original;
+        if (!asItWas) std::cerr << "the file changed\n";
+        _exit(error == expected && asItWas ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotMount) {
+        // In CI a skip would let the proof go quiet: there it fails.
+        if (std::getenv("CI")) FAIL() << "no small disk could be mounted here (it needs root), and CI is set";
+        GTEST_SKIP() << "no small disk could be mounted here (it needs root)";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "what went wrong is written above";
 }
 
 TEST_F(ProfileFileSafeWriteTest, ReplacementKeepsPermissionsAndLeavesNoTemporaryFile) {

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -231,8 +232,12 @@ protected:
         // The fault injection needs ptrace, which some sandboxes refuse.
         int status = RunIn({"strace", "-qq", "-o", "/dev/null", "--", "true"}, base_, base_ / "probe.log");
         if (WIFEXITED(status) && WEXITSTATUS(status) == 127) FAIL() << "strace is missing: run tools/setup.sh";
-        if (!Completed(status) && ReadBytes(base_ / "probe.log").find("not permitted") != std::string::npos)
+        // In CI a skip would let the proof go quiet: there it fails.
+        if (!Completed(status) && ReadBytes(base_ / "probe.log").find("not permitted") != std::string::npos) {
+            if (std::getenv("CI"))
+                FAIL() << "strace may not trace here, and CI is set: " << ReadBytes(base_ / "probe.log");
             GTEST_SKIP() << "strace may not trace here: " << ReadBytes(base_ / "probe.log");
+        }
         ASSERT_TRUE(Completed(status)) << ReadBytes(base_ / "probe.log");
     }
 
