@@ -48,7 +48,7 @@ TEST_F(ModuleFile, ImportsNothing) {
 
 TEST_F(ModuleFile, EntryRoutineReportsSuccessForEveryReason) {
     using Entry = BOOL(WINAPI*)(HINSTANCE, DWORD, LPVOID);
-    const auto entry = reinterpret_cast<Entry>(base() + nt().OptionalHeader.AddressOfEntryPoint);
+    const auto entry = reinterpret_cast<Entry>(const_cast<char*>(base() + nt().OptionalHeader.AddressOfEntryPoint));
     for (DWORD reason : {DLL_PROCESS_ATTACH, DLL_THREAD_ATTACH, DLL_THREAD_DETACH, DLL_PROCESS_DETACH})
         EXPECT_TRUE(entry(module.handle(), reason, nullptr)) << "reason " << reason;
 }

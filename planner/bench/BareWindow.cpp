@@ -11,17 +11,18 @@ LRESULT CALLBACK BareProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+// The names Windows' own declaration gives.
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nShowCmd) {
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = BareProc;
-    windowClass.hInstance = instance;
+    windowClass.hInstance = hInstance;
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = "BareWindow";
     RegisterClassA(&windowClass);
     HWND hwnd = CreateWindowExA(0, "BareWindow", "Bare window", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 425,
-                                425, nullptr, nullptr, instance, nullptr);
-    ShowWindow(hwnd, show);
+                                425, nullptr, nullptr, hInstance, nullptr);
+    ShowWindow(hwnd, nShowCmd);
     UpdateWindow(hwnd);
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {

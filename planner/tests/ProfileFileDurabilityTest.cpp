@@ -47,24 +47,28 @@ void RecordInPlace(const char* call, int fd) {
 }  // namespace
 }  // namespace profile_test
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name): stands in for the C library's own
 extern "C" ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {
     static auto real = reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(dlsym(RTLD_NEXT, "pwrite"));
     profile_test::RecordInPlace("write", fd);
     return real(fd, data, size, offset);
 }
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name): stands in for the C library's own
 extern "C" int ftruncate(int fd, off_t length) {
     static auto real = reinterpret_cast<int (*)(int, off_t)>(dlsym(RTLD_NEXT, "ftruncate"));
     profile_test::RecordInPlace("cut", fd);
     return real(fd, length);
 }
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name): stands in for the C library's own
 extern "C" int fallocate(int fd, int mode, off_t offset, off_t length) {
     static auto real = reinterpret_cast<int (*)(int, int, off_t, off_t)>(dlsym(RTLD_NEXT, "fallocate"));
     profile_test::RecordInPlace("reserve", fd);
     return real(fd, mode, offset, length);
 }
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name): stands in for the C library's own
 extern "C" int posix_fallocate(int fd, off_t offset, off_t length) {
     static auto real = reinterpret_cast<int (*)(int, off_t, off_t)>(dlsym(RTLD_NEXT, "posix_fallocate"));
     profile_test::RecordInPlace("reserve", fd);

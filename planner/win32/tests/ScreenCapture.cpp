@@ -19,7 +19,7 @@ bool SaveScreenBitmap(const RECT& area, const std::string& path) {
     BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
     GdiFlush();
 
-    const DWORD imageBytes = static_cast<DWORD>(((width * 3 + 3) & ~3) * height);
+    const DWORD imageBytes = static_cast<DWORD>((width * 3 + 3) & ~3) * static_cast<DWORD>(height);
     BITMAPFILEHEADER file{};
     file.bfType = 0x4D42;  // "BM"
     file.bfOffBits = sizeof file + sizeof info.bmiHeader;

@@ -55,7 +55,7 @@ bool ParseShortCut(const std::string& text, WORD& key, BYTE& modifiers) {
         }
     }
     if (rest.size() == 1 && ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= '0' && rest[0] <= '9'))) {
-        key = static_cast<WORD>(rest[0]);
+        key = static_cast<WORD>(static_cast<unsigned char>(rest[0]));
         return true;
     }
     if (rest.size() >= 2 && rest[0] == 'F') {

@@ -17,7 +17,7 @@ std::string beside_test_program(const std::string& name) {
 std::string temporary_file(const std::string& name, const std::string& contents) {
     char folder[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, folder);
-    const std::string path = std::string(folder) + name;
+    std::string path = std::string(folder) + name;
     std::ofstream(path, std::ios::binary) << contents;
     return path;
 }

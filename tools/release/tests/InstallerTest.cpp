@@ -73,7 +73,7 @@ bool SamePath(const std::string& a, const std::string& b) {
 }
 
 std::string Folder() {
-    const std::string folder = ScriptSetting("ORV_AIRCRAFT");
+    std::string folder = ScriptSetting("ORV_AIRCRAFT");
     EXPECT_FALSE(folder.empty());
     return folder;
 }
