@@ -24,6 +24,9 @@
 #    uninstallers' temporary folders at most the last one's is left.
 # 9. The panel helper's own words: each of several lines, the gap closed, the
 #    reason a file could not be changed.
+# 10. Hostile panel files: a gauge number past six digits, panel.cfg as a
+#    link, an empty or malformed gauge, a 20 MB file: each placed and taken
+#    out again, or refused with its reason and the file untouched.
 set -euo pipefail
 setup="$1" stage="$2" fixtures="$3" sample="$4"
 [ -f "$setup" ] || { echo "no installer $setup (makensis missing? bash tools/setup.sh installs it)" >&2; exit 1; }
@@ -236,4 +239,41 @@ status=0
 said="$(wine_run "$helper" remove "$(windows_path "$work/locked.cfg")" "vandrel!vandrel" | tr -d '\r')" || status=$?
 [ "$status" -eq 1 ] && grep -q "read-only" <<<"$said" || fail "exit code $status, the helper said: $said"
 chmod u+w "$work/locked.cfg"
+
+echo "10. hostile panel files"
+helper_run() { wine_run "$helper" "$@" | tr -d '\r'; }
+gauge="vandrel!vandrel, 600, 20, 79, 24"
+# A number past six digits is numbered on and found again.
+printf '[Window00]\r\ngauge999999=a!b\r\n' >"$work/long.cfg"
+cp "$work/long.cfg" "$work/long.before"
+said="$(helper_run add "$(windows_path "$work/long.cfg")" "$gauge")"
+grep -q 'gauge1000000=vandrel' "$work/long.cfg" || fail "after gauge999999: $said"
+said="$(helper_run remove "$(windows_path "$work/long.cfg")" "$gauge")" || fail "not taken out again: $said"
+same "$work/long.cfg" "$work/long.before"
+# A link: the copy kept beside its target is found there and goes again.
+mkdir "$work/real" "$work/linked"
+cp "$work/panel.cfg.before" "$work/real/panel.cfg"
+ln -s "$work/real/panel.cfg" "$work/linked/panel.cfg"
+helper_run add "$(windows_path "$work/linked/panel.cfg")" "$gauge" >/dev/null || fail "not added through a link"
+same "$work/real/panel.cfg.before-vandrel" "$work/panel.cfg.before"
+helper_run remove "$(windows_path "$work/linked/panel.cfg")" "$gauge" >/dev/null || fail "not removed through a link"
+[ -L "$work/linked/panel.cfg" ] || fail "the link was replaced"
+same "$work/real/panel.cfg" "$work/panel.cfg.before"
+[ "$(ls -A "$work/real") $(ls -A "$work/linked")" = "panel.cfg panel.cfg" ] || fail "left: $(ls -A "$work/real" "$work/linked")"
+# Refusals, each with its reason and the file untouched.
+head -c $((20 << 20)) /dev/zero | tr '\0' ';' >"$work/huge.cfg"
+refusals=(
+  "2|No gauge was given|add|$work/long.cfg|"
+  "2|<file>!<gauge>|remove|$work/long.cfg|vandrel"
+  "2|two to four whole numbers|add|$work/long.cfg|vandrel!vandrel"
+  "1|20 MB, more than any panel|add|$work/huge.cfg|$gauge"
+)
+for refusal in "${refusals[@]}"; do
+  IFS='|' read -r code reason command file value <<<"$refusal"
+  sum="$(md5sum <"$file")"
+  status=0
+  said="$(helper_run "$command" "$(windows_path "$file")" "$value")" || status=$?
+  [ "$status" -eq "$code" ] && grep -qF "$reason" <<<"$said" || fail "$command \"$value\": exit code $status, said: $said"
+  [ "$(md5sum <"$file")" = "$sum" ] || fail "$command \"$value\" changed $file"
+done
 echo "installer checked"
