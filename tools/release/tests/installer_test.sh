@@ -3,6 +3,7 @@
 # Aircraft/Orvanta holds a real aircraft file and a small panel.cfg, found
 # through the registry entry that the simulator's own setup writes.
 #   installer_test.sh <setup.exe> <the release laid out> <real aircraft files' folder> <sample aircraft folder>
+# 0. The manual names the space Setup shows (the installed files' sum).
 # 1. A folder without Aircraft.cfg is refused: non-zero exit, nothing written.
 # 2. A silent install with the gauge placed: every file, the panel line, the
 #    Start menu and the uninstall entry; the planner started as its shortcut
@@ -68,6 +69,12 @@ placed="$work/panel.cfg.placed"
 # A trailing backslash, as the simulator's setup may write it.
 wine_run reg add "$simulator_key" /v "EXE Path" /d "$(windows_path "$sim")\\" /f >/dev/null
 before="$(listing "$sim")"
+
+echo "0. the space the manual names is what Setup installs"
+# Setup's figure is the files' sum; the manual rounds it to a tenth of a MB.
+megabytes="$(find "$stage/Aircraft" "$stage/Gauges" -type f -printf '%s\n' | awk '{ s += $1 } END { printf "%.1f", s / 1048576 }')"
+grep -q "always installed (about $megabytes MB)" "$stage/Aircraft/Orvanta/LastoraHelp.html" ||
+  fail "the manual does not say the $megabytes MB that Setup installs"
 
 echo "1. a folder without Aircraft.cfg"
 mkdir "$work/Empty"
