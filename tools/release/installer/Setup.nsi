@@ -35,6 +35,18 @@
 ; installs in one simulator share, is counted as Windows counts shared files
 ; (the SharedDLLs counter) and goes with the last install that counted it.
 
+; What Setup and the uninstaller load, checked on NSIS 3.08's stub, since the
+; uninstaller stands in the aircraft folder and starts from there: its own
+; imports are known DLLs (KERNEL32, USER32, GDI32, ADVAPI32, SHELL32, ole32)
+; and COMCTL32, which its manifest takes from the side-by-side store (common
+; controls 6.0), never from the program's folder. Before anything else it
+; calls SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32) where Windows
+; has it, and loads UXTHEME, USERENV, SETUPAPI, APPHELP, PROPSYS, DWMAPI,
+; CRYPTBASE, OLEACC, CLBCATQ and NTMARTA by their full path in the system
+; folder. The uninstaller then runs from a copy of itself in the temporary
+; folder, and the plug-ins and vandrel-panel.exe (KERNEL32 and msvcrt only)
+; from $PLUGINSDIR there.
+
 Unicode true
 SetCompressor /SOLID lzma
 ; Program Files, HKLM and the all-users Start menu: from Vista on, only with
