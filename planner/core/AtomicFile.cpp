@@ -327,6 +327,14 @@ Fault LookAtTarget(sys::System& system, const Path& target, sys::Facts& facts) {
     return facts.writable ? Fault::None : Fault::Refused;
 }
 
+// Removes the copy where it holds exactly `contents`; a copy that cannot be
+// read or removed stays, which costs the pilot nothing.
+void DropSameCopy(sys::System& system, const Path& copyPath, uint64_t sizeLimit, const std::string& contents) {
+    std::string copy;
+    FileStamp stamp;
+    if (ReadWhole(system, copyPath, sizeLimit, copy, stamp) == Fault::None && copy == contents) system.Remove(copyPath);
+}
+
 Fault Change(sys::System& system, const Path& target, const Update& update, FileStamp& written, uint64_t& roomNeeded) {
     sys::Facts facts;
     Fault fault = LookAtTarget(system, target, facts);
@@ -366,6 +374,8 @@ Fault Change(sys::System& system, const Path& target, const Update& update, File
     if (fault != Fault::None) return fault;
     if (system.LookAt(target, facts) != Fault::None || facts.kind != Kind::File) return Fault::Other;
     written = facts.stamp;
+    if (!update.sameCopySuffixToDrop.empty())
+        DropSameCopy(system, target + Widened(update.sameCopySuffixToDrop), update.sizeLimit, updated);
     return Fault::None;
 }
 

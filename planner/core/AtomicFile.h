@@ -72,6 +72,11 @@ struct Update {
     // the file's name with this appended, beside it, where the folder lets us
     // add a file; once made, that copy is never written again.
     std::string originalCopySuffix;
+    // When set, a file of the file's name with this appended, beside it, is
+    // removed after the write where it holds exactly the new contents: a copy
+    // kept before a change that has now been undone. Beside the file itself,
+    // as the copy was made, where the name given is a symbolic link.
+    std::string sameCopySuffixToDrop;
     // Makes the new contents from the current ones ("" when the file is
     // missing); false gives up the write, leaving everything as it was.
     std::function<bool(const std::string& current, std::string& updated)> change;

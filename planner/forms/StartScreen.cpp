@@ -23,6 +23,10 @@ void TForm2::FormShow() {
         Close();
         return;
     }
+    // A mended fault: a hand-edited delay of days (2147483647 is 24.8 of
+    // them) held the start with no way on but ending the program; a minute
+    // is already far more than a picture needs.
+    if (Timer1.Interval() > kLongestDelayMs) Timer1.SetInterval(kLongestDelayMs);
     Timer1.SetEnabled(true);
 }
 

@@ -13,6 +13,8 @@ public:
     TImage Image1{"Image1", {0, 0, 462, 321}, "splash"};
     // Closes the splash after the delay read from Lastora.cfg.
     TTimer Timer1{"Timer1"};
+    // The longest the picture shows, whatever Lastora.cfg says.
+    static constexpr uint32_t kLongestDelayMs = 60000;
 
     void FormShow() override;
     void FormClose() override;

@@ -243,6 +243,20 @@ TEST_F(MainFormTest, ReloadSignalRunsOncePerRealChange) {
     EXPECT_EQ(Form1->Edit2.Text(), "other");
 }
 
+TEST_F(MainFormTest, SplashDelayBeyondAMinuteShowsForAMinute) {
+    const struct {
+        const char* delay;
+        uint32_t shown;
+    } cases[] = {{"500", 500}, {"60000", 60000}, {"60001", 60000}, {"2147483647", 60000}};
+    for (const auto& c : cases) {
+        StartWith("[WEIGHT_AND_BALANCE]\n", std::string("[tool_settings]\nstart_screen_delay=") + c.delay + "\n");
+        EXPECT_EQ(modal.shownForms.back(), "Form2") << c.delay;
+        EXPECT_EQ(Form2->Timer1.Interval(), c.shown) << c.delay;
+        EXPECT_TRUE(Form1->Visible()) << c.delay;
+        Form1->Hide();
+    }
+}
+
 TEST_F(MainFormTest, SplashDelayOfZeroOrBelowDoesNotHoldTheStart) {
     for (const char* delay : {"0", "-1"}) {
         StartWith("[WEIGHT_AND_BALANCE]\n", std::string("[tool_settings]\nstart_screen_delay=") + delay + "\n");

@@ -1,5 +1,6 @@
 #include "ProfileFileTestFolder.h"
 
+#include "core/AtomicFile.h"
 #include "core/PlannerError.h"
 #include "core/ProfileFile.h"
 
@@ -166,6 +167,34 @@ TEST_F(ProfileFileSafeWriteTest, SymbolicLinkIsWrittenThrough) {
     EXPECT_TRUE(fs::is_symlink(At("Lastora.cfg")));
     EXPECT_EQ(ReadBytes(At("real/absent.cfg")), "[WEIGHT_AND_BALANCE]\r\nempty_weight=43308\r\n");
     EXPECT_EQ(NamesIn(At("real")), (std::set<std::string>{"aircraft.cfg", "absent.cfg"}));
+}
+
+// The copy kept before a change stands beside the link's target, and is
+// found there again once the change is undone.
+TEST_F(ProfileFileSafeWriteTest, CopyOfTheOriginalBesideALinksTargetGoesOnceTheChangeIsUndone) {
+    fs::create_directory(At("real"));
+    WriteBytes(At("real/panel.cfg"), kOriginal);
+    fs::create_symlink("real/panel.cfg", At("panel.cfg"));
+    auto update = [&](const std::string& contents, bool keep) {
+        atomic_file::Update change;
+        change.sizeLimit = 1 << 20;
+        (keep ? change.originalCopySuffix : change.sameCopySuffixToDrop) = ".before";
+        change.change = [&](const std::string&, std::string& updated) {
+            updated = contents;
+            return true;
+        };
+        atomic_file::FileStamp written;
+        return atomic_file::UpdateFile(At("panel.cfg").string(), change, written);
+    };
+
+    ASSERT_EQ(update(kWritten, true), atomic_file::Failure::None);
+    EXPECT_EQ(ReadBytes(At("real/panel.cfg.before")), kOriginal);
+    ASSERT_EQ(update(kWritten + "x", false), atomic_file::Failure::None);
+    EXPECT_TRUE(fs::exists(At("real/panel.cfg.before"))) << "the copy differs from the file: it stays";
+    ASSERT_EQ(update(kOriginal, false), atomic_file::Failure::None);
+    EXPECT_TRUE(fs::is_symlink(At("panel.cfg")));
+    EXPECT_EQ(NamesIn(At("real")), (std::set<std::string>{"panel.cfg"}));
+    EXPECT_EQ(ReadBytes(At("real/panel.cfg")), kOriginal);
 }
 
 TEST_F(ProfileFileSafeWriteTest, FileTheUserMayNotWriteIsRefusedEvenInAWritableFolder) {

@@ -12,6 +12,7 @@
 #include "forms/StartScreen.h"
 #include "forms/WeightS.h"
 #include "PeerFactory.h"
+#include "SystemLibrary.h"
 #include "WindowRouting.h"
 
 namespace {
@@ -25,6 +26,8 @@ char LocaleDecimalSeparator() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    // Before anything can load a DLL: the aircraft folder is the program's.
+    NarrowDllSearch();
     Application.Title = "Lastora";
     NativeDialogs dialogs;
     NativeShell shell;

@@ -2,7 +2,9 @@
 # X display when there is no real one.
 export WINEDEBUG=-all
 # No Mono or Gecko prompts, and no menu entries written into the host.
-export WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
+# A test may add its own (ORV_DLL_OVERRIDES): Wine reads them from the Unix
+# environment a program starts with, not from the one its parent set.
+export WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d${ORV_DLL_OVERRIDES:+;$ORV_DLL_OVERRIDES}"
 export WINEARCH=win32
 : "${ORV_STATE_DIR:=$(pwd)}"
 : "${WINEPREFIX:=$ORV_STATE_DIR/wineprefix}"

@@ -3,10 +3,13 @@
 #include <oleacc.h>
 
 #include "NativePeer.h"
+#include "SystemLibrary.h"
 
 // The accessibility library and COM load on an assistive tool's first
 // request, not with the program, whose start would wait for them; XP has
-// every function used here.
+// every function used here. Each comes from the system folder by its full
+// path: oleacc.dll is no known DLL, and a copy beside the program would
+// otherwise be taken first.
 namespace {
 
 struct AccessibilityLibrary {
@@ -23,15 +26,15 @@ void Find(Function& function, HMODULE library, const char* name) {
 const AccessibilityLibrary& Library() {
     static const AccessibilityLibrary library = [] {
         AccessibilityLibrary found;
-        HMODULE oleacc = LoadLibraryA("oleacc.dll");
-        HMODULE oleaut = LoadLibraryA("oleaut32.dll");
+        HMODULE oleacc = LoadSystemLibrary(L"oleacc.dll");
+        HMODULE oleaut = LoadSystemLibrary(L"oleaut32.dll");
         Find(found.createStandard, oleacc, "CreateStdAccessibleObject");
         Find(found.resultFromObject, oleacc, "LresultFromObject");
         Find(found.allocString, oleaut, "SysAllocStringLen");
         // Handing the object to the tool's process marshals it, which takes
         // COM on this thread.
         HRESULT(WINAPI * initialize)(void*) = nullptr;
-        Find(initialize, LoadLibraryA("ole32.dll"), "CoInitialize");
+        Find(initialize, LoadSystemLibrary(L"ole32.dll"), "CoInitialize");
         if (initialize) initialize(nullptr);
         return found;
     }();

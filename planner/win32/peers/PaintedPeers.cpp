@@ -4,6 +4,7 @@
 
 #include "FormWindow.h"
 #include "Pictures.h"
+#include "SeeThrough.h"
 #include "WindowRouting.h"
 
 namespace {
@@ -202,7 +203,7 @@ void PicturePeer::Paint(HDC dc, const RECT& client) {
     if (image_.Transparent) {
         // The see-through colour is that of the bottom-left pixel (black).
         const COLORREF clear = GetPixel(source, 0, info.bmHeight - 1);
-        TransparentBlt(dc, x, y, info.bmWidth, info.bmHeight, source, 0, 0, info.bmWidth, info.bmHeight, clear);
+        DrawSeeThrough(dc, x, y, info.bmWidth, info.bmHeight, source, clear);
     } else {
         BitBlt(dc, x, y, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
     }

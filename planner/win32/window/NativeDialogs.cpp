@@ -4,6 +4,7 @@
 
 #include "forms/Form.h"
 #include "ScreenPlacement.h"
+#include "SystemLibrary.h"
 
 namespace {
 
@@ -77,6 +78,6 @@ void NativeDialogs::Beep() {
 void NativeShell::Open(const char* verb, const char* document, const char* parameters, const char* directory) {
     using ShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
     static const auto shellExecute = reinterpret_cast<ShellExecuteFunction>(
-        reinterpret_cast<void*>(GetProcAddress(LoadLibraryA("shell32.dll"), "ShellExecuteA")));
+        reinterpret_cast<void*>(GetProcAddress(LoadSystemLibrary(L"shell32.dll"), "ShellExecuteA")));
     if (shellExecute) shellExecute(GetActiveWindow(), verb, document, parameters, directory, SW_SHOWNORMAL);
 }

@@ -4,7 +4,10 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+
+#include <windows.h>
 
 #include "CommandLine.h"
 #include "TestFiles.h"
@@ -93,6 +96,10 @@ TEST(GaugeHostCommandLine, ModulesThatCannotRunAreNamedWithTheReason) {
         {{beside_test_program("gaugehost_fixture_old_header.gau")},
          "gauge 'fixture' has header version 500; this host knows version 610 only"},
         {{beside_test_program("vandrel.gau"), "--gauge", "other"}, "no gauge named 'other' (it holds vandrel)"},
+        {{beside_test_program("gaugehost_fixture_null_routines.gau")},
+         "gauge 'fixture''s routine 'query' is no routine (null), so the module is damaged"},
+        {{beside_test_program("gaugehost_fixture_header_outside.gau")},
+         "gauge table entry 1 points outside the module, which is damaged"},
     };
     for (const Case& c : cases) {
         const HostRun result = run(c.arguments);
@@ -100,6 +107,39 @@ TEST(GaugeHostCommandLine, ModulesThatCannotRunAreNamedWithTheReason) {
         EXPECT_EQ(result.err.rfind("gaugehost: error: ", 0), 0u) << result.err;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     }
+}
+
+// A gauge whose routine faults, in the host program itself: the fault is
+// reported with the routine it happened in, and the host ends, never waiting
+// for a debugger.
+TEST(GaugeHostCommandLine, AFaultInAGaugesRoutineEndsTheHostWithTheRoutinesName) {
+    const std::string err = gaugehost_test::temporary_file("gaugehost-fault.txt", "");
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE err_file = CreateFileA(err.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(err_file, INVALID_HANDLE_VALUE);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdError = err_file;
+    startup.hStdOutput = err_file;
+    std::string command = "\"" + beside_test_program("gaugehost.exe") + "\" \"" +
+                          beside_test_program("gaugehost_fixture_faulting.gau") + "\"";
+    PROCESS_INFORMATION process{};
+    const BOOL started =
+        CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+    CloseHandle(err_file);
+    ASSERT_TRUE(started) << command;
+    CloseHandle(process.hThread);
+    ASSERT_EQ(WaitForSingleObject(process.hProcess, 120000), WAIT_OBJECT_0) << "the host did not end";
+    DWORD status = 0;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hProcess);
+    std::ifstream in(err, std::ios::binary);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(status, 1u);
+    EXPECT_NE(said.find("gaugehost: error: gauge 'fixture', routine 'query' faulted (exception 0xC0000005"),
+              std::string::npos)
+        << said;
 }
 
 TEST(GaugeHostCommandLine, RendersAndClicksTheGauge) {

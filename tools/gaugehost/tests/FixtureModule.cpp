@@ -1,5 +1,6 @@
 // A module that is not a good gauge module, in one of the ways the build
-// chooses: an export left out, or a gauge header of another version.
+// chooses: an export left out, a gauge header of another version, routines
+// that are null or that fault, or a gauge table pointing outside the module.
 #include "PanelInterface.h"
 
 extern "C" {
@@ -11,17 +12,35 @@ extern "C" int PANEL_CALL fixture_entry(void*, unsigned long, void*) {
     return 1;
 }
 
-#ifdef EXPORT_LINKAGE
+#if defined(EXPORT_LINKAGE) && !defined(HEADER_OUTSIDE)
 namespace {
 const char name[] = "fixture";
+#ifdef FAULTING_ROUTINES
+// Writes through a null pointer, as a broken gauge does.
+void PANEL_CALL fault() {
+    *static_cast<volatile int*>(nullptr) = 1;
+}
+void PANEL_CALL fault_with(panel::Word) {
+    fault();
+}
+panel::GaugeHeader header = {HEADER_VERSION, name,  nullptr, fault, fault_with, fault, fault,
+                             fault_with,     fault, fault,   0,     100,        {}};
+#else
 panel::GaugeHeader header = {HEADER_VERSION, name,    nullptr, nullptr, nullptr, nullptr, nullptr,
                              nullptr,        nullptr, nullptr, 0,       100,     {}};
+#endif
 }  // namespace
 #endif
 
 extern "C" {
 #ifdef EXPORT_LINKAGE
+#ifdef HEADER_OUTSIDE
+// The first page of the address space, which no module is loaded at.
+__declspec(dllexport) panel::ModuleLinkage<1> Linkage = {
+    panel::kModuleId, nullptr, nullptr, {}, {reinterpret_cast<panel::GaugeHeader*>(0x10), nullptr}};
+#else
 __declspec(dllexport) panel::ModuleLinkage<1> Linkage = {panel::kModuleId, nullptr, nullptr, {}, {&header, nullptr}};
+#endif
 #endif
 #ifdef EXPORT_IMPORT_TABLE
 __declspec(dllexport) panel::ImportEntry ImportTable[2] = {{panel::kPanelServicesId, nullptr}, {0, nullptr}};

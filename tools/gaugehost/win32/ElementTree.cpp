@@ -24,10 +24,19 @@ void ElementTree::walk(ElementHeader* root, const Visit& visit) const {
     const std::function<void(ElementHeader*, int, int, int)> visit_from = [&](ElementHeader* element, int x, int y,
                                                                               int depth) {
         if (depth > kMaxDepth) throw HostError("element list nests deeper than " + std::to_string(kMaxDepth));
+        // Every element, as large as its kind, and every child list lie in the module.
+        module_.check_inside(element, sizeof *element, "an element");
+        if (element->kind == kElementIcon) module_.check_inside(element, sizeof(IconElement), "an icon element");
+        if (element->kind == kElementStaticImage)
+            module_.check_inside(element, sizeof(StaticImageElement), "a static image element");
         const int ex = x + element->x, ey = y + element->y;
         visit(*element, ex, ey);
         if (element->children)
-            for (ElementHeader** child = element->children; *child; ++child) visit_from(*child, ex, ey, depth + 1);
+            for (ElementHeader** child = element->children;; ++child) {
+                module_.check_inside(child, sizeof *child, "an element's child list");
+                if (!*child) break;
+                visit_from(*child, ex, ey, depth + 1);
+            }
     };
     if (!root) throw HostError("element list without a first element");
     visit_from(root, 0, 0, 0);
@@ -91,6 +100,7 @@ void ElementTree::update(ElementHeader* root) {
         auto& icon = reinterpret_cast<IconElement&>(element);
         ElementState& icon_state = state(element);
         // The callback's value is the image's index, rounded down; out of range is clamped.
+        if (icon.callback) module_.check_routine(reinterpret_cast<const void*>(icon.callback), "an icon's callback");
         const double value = icon.callback ? icon.callback(&icon.variable) : 0.0;
         const double last = static_cast<double>(icon_state.images.size() - 1);
         icon_state.shown = std::isnan(value) ? 0 : static_cast<std::size_t>(std::clamp(std::floor(value), 0.0, last));

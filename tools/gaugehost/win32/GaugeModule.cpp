@@ -41,25 +41,70 @@ GaugeModule::GaugeModule(const std::string& path) : path_(path) {
         throw HostError(path + ": cannot load: " + windows_message(code));
     }
     try {
+        // The loader checked the headers it mapped: they size the image.
+        const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(handle_);
+        const auto* nt =
+            reinterpret_cast<const IMAGE_NT_HEADERS32*>(reinterpret_cast<const char*>(handle_) + dos->e_lfanew);
+        image_begin_ = reinterpret_cast<std::uintptr_t>(handle_);
+        image_end_ = image_begin_ + nt->OptionalHeader.SizeOfImage;
+
         linkage_ = reinterpret_cast<panel::ModuleLinkageHead*>(GetProcAddress(handle_, "Linkage"));
         imports_ = reinterpret_cast<panel::ImportEntry*>(GetProcAddress(handle_, "ImportTable"));
         if (!linkage_) throw HostError(path + ": not a gauge module: it exports no 'Linkage'");
         if (!imports_) throw HostError(path + ": not a gauge module: it exports no 'ImportTable'");
-        for (panel::GaugeHeader* const* entry = linkage_->gauges; *entry; ++entry) {
+        check_inside(linkage_, sizeof *linkage_, "'Linkage'");
+        for (const panel::ImportEntry* entry = imports_;; ++entry) {
+            check_inside(entry, sizeof *entry, "the 'ImportTable'");
+            if (entry->id == 0) break;
+        }
+        for (panel::GaugeHeader* const* entry = linkage_->gauges;; ++entry) {
+            check_inside(entry, sizeof *entry, "the gauge table in 'Linkage'");
+            if (!*entry) break;
             if (gauges_.size() == kMaxGauges) throw HostError(path + ": the gauge table in 'Linkage' has no end");
+            check_inside(*entry, sizeof **entry, "gauge table entry " + std::to_string(gauges_.size() + 1));
             gauges_.push_back(*entry);
         }
         if (gauges_.empty()) throw HostError(path + ": the gauge table in 'Linkage' is empty");
-        for (const panel::GaugeHeader* header : gauges_) {
-            if (header->version != panel::kGaugeHeaderVersion)
-                throw HostError(path + ": gauge '" + gauge_name(*header) + "' has header version " +
-                                std::to_string(header->version) + "; this host knows version " +
-                                std::to_string(panel::kGaugeHeaderVersion) + " only");
-        }
+        for (const panel::GaugeHeader* header : gauges_) check_header(*header);
     } catch (...) {
         FreeLibrary(handle_);
         throw;
     }
+}
+
+void GaugeModule::check_inside(const void* address, std::size_t bytes, const std::string& what) const {
+    const auto begin = reinterpret_cast<std::uintptr_t>(address);
+    if (begin < image_begin_ || begin >= image_end_ || bytes > image_end_ - begin)
+        throw HostError(path_ + ": " + what + " points outside the module, which is damaged");
+}
+
+void GaugeModule::check_routine(const void* routine, const std::string& what) const {
+    if (!routine) throw HostError(path_ + ": " + what + " is no routine (null), so the module is damaged");
+    check_inside(routine, 1, what);
+}
+
+void GaugeModule::check_header(const panel::GaugeHeader& header) const {
+    // Its name first, for the messages that follow: a string that ends inside the module.
+    if (header.name)
+        for (const char* c = header.name;; ++c) {
+            check_inside(c, 1, "a gauge's name");
+            if (!*c) break;
+        }
+    const std::string gauge = "gauge '" + gauge_name(header) + "'";
+    if (header.version != panel::kGaugeHeaderVersion)
+        throw HostError(path_ + ": " + gauge + " has header version " + std::to_string(header.version) +
+                        "; this host knows version " + std::to_string(panel::kGaugeHeaderVersion) + " only");
+    const std::pair<const char*, const void*> routines[] = {
+        {"query", reinterpret_cast<const void*>(header.query)},
+        {"install", reinterpret_cast<const void*>(header.install)},
+        {"initialize", reinterpret_cast<const void*>(header.initialize)},
+        {"update", reinterpret_cast<const void*>(header.update)},
+        {"generate", reinterpret_cast<const void*>(header.generate)},
+        {"draw", reinterpret_cast<const void*>(header.draw)},
+        {"kill", reinterpret_cast<const void*>(header.kill)},
+    };
+    for (const auto& [name, routine] : routines) check_routine(routine, gauge + "'s routine '" + name + "'");
+    if (header.elements) check_inside(header.elements, sizeof *header.elements, gauge + "'s element list");
 }
 
 GaugeModule::~GaugeModule() {

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@ namespace gaugehost {
 class GaugeModule {
 public:
     // Throws HostError for a file that cannot be loaded, a missing export, an
-    // empty gauge table or a gauge header of an unknown version.
+    // empty gauge table, a gauge header of an unknown version, or a table
+    // entry that points outside the loaded module or to no routine: each is
+    // checked before it is read or called.
     explicit GaugeModule(const std::string& path);
     ~GaugeModule();
     GaugeModule(const GaugeModule&) = delete;
@@ -30,12 +33,21 @@ public:
     // Stores the services table into every import entry that asks for the panel services.
     void bind_panel_services(const void* table);
 
+    // Throws HostError naming `what` unless `bytes` from `address` lie in the
+    // loaded module: a damaged module's pointers are never followed.
+    void check_inside(const void* address, std::size_t bytes, const std::string& what) const;
+    // The same for a routine the host is about to call: null is refused too.
+    void check_routine(const void* routine, const std::string& what) const;
+
     Image load_bitmap(panel::Word id) const;
     std::vector<panel::Word> bitmap_ids() const;  // ascending
 
 private:
+    void check_header(const panel::GaugeHeader& header) const;
+
     std::string path_;
     HMODULE handle_ = nullptr;
+    std::uintptr_t image_begin_ = 0, image_end_ = 0;  // the loaded image, as its headers size it
     panel::ModuleLinkageHead* linkage_ = nullptr;
     panel::ImportEntry* imports_ = nullptr;
     std::vector<panel::GaugeHeader*> gauges_;

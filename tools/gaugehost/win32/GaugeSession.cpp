@@ -47,6 +47,7 @@ std::vector<KeyEvent> GaugeSession::mouse_event(int x, int y, Word event) {
     if (hit) {
         if (hit->rect->key_event) simulator.send_key_event(hit->rect->key_event, 0);
         if (hit->rect->function) {
+            module_->check_routine(reinterpret_cast<const void*>(hit->rect->function), "a mouse function");
             PixelPoint inside = hit->inside;
             panel_.run(header_, "mouse function", [&] { hit->rect->function(&inside, event); });
         }

@@ -15,13 +15,15 @@ struct Box {
 
 }  // namespace
 
-void MouseAreas::install(const MouseRect* list, const PixelSize* gauge_size) {
+void MouseAreas::install(const MouseRect* list, const PixelSize* gauge_size,
+                         const std::function<void(const MouseRect&)>& check) {
     std::vector<MouseArea> areas;
     const Box gauge = gauge_size ? Box{0, 0, gauge_size->width, gauge_size->height} : Box{0, 0, 0, 0};
     std::vector<Box> open_parents;
     for (int index = 0;; ++index) {
         if (index == kMaxRecords) throw HostError("mouse rectangle list has no end record");
         const MouseRect& rect = list[index];
+        if (check) check(rect);
         const Box& enclosing = open_parents.empty() ? gauge : open_parents.back();
         const Box box = {enclosing.x + rect.x, enclosing.y + rect.y, rect.width, rect.height};
         const int depth = static_cast<int>(open_parents.size());

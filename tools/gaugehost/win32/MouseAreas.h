@@ -2,6 +2,7 @@
 // on the gauge, and which of them answers a mouse event at a point.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -28,7 +29,10 @@ public:
     // box; the outermost enclosing box is the gauge, of the given size (the
     // size pointer of mouse-list install; null for none). Throws HostError for
     // an unbalanced or unending list.
-    void install(const panel::MouseRect* list, const panel::PixelSize* gauge_size);
+    // `check` throws for a record that cannot be read (outside the module); it
+    // is called for each record before it is read.
+    void install(const panel::MouseRect* list, const panel::PixelSize* gauge_size,
+                 const std::function<void(const panel::MouseRect&)>& check = {});
     void set_registered(bool registered) { registered_ = registered; }
     bool registered() const { return registered_; }
     const std::vector<MouseArea>& areas() const { return areas_; }

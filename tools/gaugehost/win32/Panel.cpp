@@ -7,7 +7,8 @@ using namespace panel;
 namespace gaugehost {
 
 struct Panel::GaugeState {
-    GaugeState(const GaugeModule& module, const Simulator& simulator) : elements(module, simulator) {}
+    GaugeState(const GaugeModule& owner, const Simulator& simulator) : module(owner), elements(owner, simulator) {}
+    const GaugeModule& module;
     ElementTree elements;
     MouseAreas mouse;
     Image picture;
@@ -104,7 +105,12 @@ void PANEL_CALL Panel::element_kill(ElementHeader* first) {
     serve([&](Panel& panel) { panel.gauge_of(first).elements.kill(first); });
 }
 void PANEL_CALL Panel::mouse_install(MouseRect* list, GaugeHeader* gauge, const PixelSize* size) {
-    serve([&](Panel& panel) { panel.gauge_of(gauge).mouse.install(list, size); });
+    serve([&](Panel& panel) {
+        GaugeState& state = panel.gauge_of(gauge);
+        state.mouse.install(list, size, [&](const MouseRect& rect) {
+            state.module.check_inside(&rect, sizeof rect, "a mouse rectangle");
+        });
+    });
 }
 void PANEL_CALL Panel::mouse_register(MouseRect*, GaugeHeader* gauge) {
     serve([&](Panel& panel) { panel.gauge_of(gauge).mouse.set_registered(true); });

@@ -12,6 +12,7 @@
 #include "HostError.h"
 #include "GaugeModule.h"
 #include "MouseAreas.h"
+#include "RoutineFaults.h"
 #include "ServiceTable.h"
 #include "Simulator.h"
 
@@ -37,7 +38,10 @@ public:
     template <typename Routine>
     void run(const panel::GaugeHeader& header, const char* routine_name, Routine routine) {
         failure_.clear();
-        routine();
+        {
+            const RunningRoutine running("gauge '" + gauge_name(header) + "', routine '" + routine_name + "'");
+            routine();
+        }
         if (!failure_.empty()) throw HostError("gauge '" + gauge_name(header) + "', " + routine_name + ": " + failure_);
     }
 

@@ -21,9 +21,31 @@
 ; Exit codes: 2 the aircraft folder holds no Aircraft.cfg; 3 no simulator
 ; folder (neither FS2002.exe nor Aircraft and Gauges folders in it); 4 the
 ; gauge line could not be placed (panel.cfg may not be changed): everything
-; else is installed. The uninstaller's silent exit code is 4 when it could
-; not take out the gauge line it placed (run it as
-; "Uninstall Lastora.exe" /S _?=<aircraft folder> to wait for that code).
+; else is installed; 5 Lastora is running from the aircraft folder: nothing
+; is changed. The uninstaller's silent exit code is 4 when it could not take
+; out the gauge line it placed, 5 when Lastora is running from its folder
+; (nothing is changed then); run it as
+; "Uninstall Lastora.exe" /S _?=<aircraft folder> to wait for that code.
+;
+; Each aircraft folder is an install of its own, side by side with those in
+; other folders (an add-on's variants each have one): its own entry in
+; Windows' list of programs, named after the folder, its own Start menu
+; entries and uninstaller, which takes out its own gauge line. Installing
+; into the same folder again stays one install. vandrel.gau, which the
+; installs in one simulator share, is counted as Windows counts shared files
+; (the SharedDLLs counter) and goes with the last install that counted it.
+
+; What Setup and the uninstaller load, checked on NSIS 3.08's stub, since the
+; uninstaller stands in the aircraft folder and starts from there: its own
+; imports are known DLLs (KERNEL32, USER32, GDI32, ADVAPI32, SHELL32, ole32)
+; and COMCTL32, which its manifest takes from the side-by-side store (common
+; controls 6.0), never from the program's folder. Before anything else it
+; calls SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32) where Windows
+; has it, and loads UXTHEME, USERENV, SETUPAPI, APPHELP, PROPSYS, DWMAPI,
+; CRYPTBASE, OLEACC, CLBCATQ and NTMARTA by their full path in the system
+; folder. The uninstaller then runs from a copy of itself in the temporary
+; folder, and the plug-ins and vandrel-panel.exe (KERNEL32 and msvcrt only)
+; from $PLUGINSDIR there.
 
 Unicode true
 SetCompressor /SOLID lzma
@@ -37,7 +59,14 @@ RequestExecutionLevel admin
 
 !define PRODUCT "Orvanta Lastora and vandrel"
 !define PUBLISHER "Havrin Simulations"
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvanta Lastora"
+!define UNINSTALL_ROOT "Software\Microsoft\Windows\CurrentVersion\Uninstall"
+; Every install's key starts with it: "Orvanta Lastora (<folder name>)".
+!define KEY_PREFIX "Orvanta Lastora"
+!define KEY_PREFIX_LENGTH 15
+; Windows' count of the installs that share a file, by the file's path.
+!define SHARED_DLLS "Software\Microsoft\Windows\CurrentVersion\SharedDLLs"
+; Setup and uninstaller: Lastora runs from the aircraft folder, nothing changed.
+!define EXIT_RUNNING 5
 ; Microsoft Flight Simulator 2002 keeps its folder here. A 32-bit installer
 ; reads the 32-bit view of HKLM, where a 32-bit installer wrote it, also on
 ; 64-bit Windows (the registry's WOW64 redirection does that by itself).
@@ -70,6 +99,8 @@ Var NotDone         ; what the finish page says was not done
 Var CreatedGauges   ; 1 when the install made the Gauges folder
 Var CreatedPanel    ; 1 when it made the aircraft's panel folder
 Var InstalledConfig ; 1 when it put Lastora.cfg there
+Var UninstallKey    ; this install's key under UNINSTALL_ROOT
+Var InstallName     ; the aircraft folder's name, with a number where another folder has that name
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -107,7 +138,7 @@ Var InstalledConfig ; 1 when it put Lastora.cfg there
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_TEXT "Start Lastora from the Start menu (Orvanta Lastora), or with Lastora.exe in the \
   Orvanta's folder. Its manual is there too, and in the Start menu.$\r$\n$\r$\nTo remove everything again, use \
-  $\"Uninstall Lastora$\" in the Start menu or Windows' list of programs.$NotDone"
+  $\"Uninstall Lastora ($InstallName)$\" in the Start menu or Windows' list of programs.$NotDone"
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_UNPAGE_CONFIRM
@@ -120,6 +151,11 @@ Var InstalledConfig ; 1 when it put Lastora.cfg there
 Section "Lastora, manual, gauge" SecLastora
   SectionIn RO
   StrCpy $GaugesDir "$INSTDIR\Gauges"
+  ; Before anything is written: the pilot may have started Lastora since.
+  Push $AircraftDir
+  Call WaitForLastoraClosed
+  Push $AircraftDir
+  Call FindInstall
   ; Short rows: the details list cuts off what does not fit.
   ${Select} $SimulatorFrom
     ${Case} registry
@@ -150,6 +186,7 @@ Section "Lastora, manual, gauge" SecLastora
   ${IfNot} ${FileExists} "$GaugesDir\*.*"
     StrCpy $CreatedGauges 1
   ${EndIf}
+  Call CountSharedGauge
   SetOutPath "$GaugesDir"
   File "${STAGE}\Gauges\vandrel.gau"
 
@@ -160,33 +197,34 @@ Section "Lastora, manual, gauge" SecLastora
   ; Their own rows would be cut off in the details list: one short row instead.
   SetDetailsPrint none
   CreateDirectory "${START_MENU}"
-  CreateShortcut "${START_MENU}\Lastora.lnk" "$AircraftDir\Lastora.exe"
-  CreateShortcut "${START_MENU}\Lastora manual.lnk" "$AircraftDir\LastoraHelp.html"
-  CreateShortcut "${START_MENU}\Uninstall Lastora.lnk" "$AircraftDir\${UNINSTALLER}"
+  CreateShortcut "${START_MENU}\Lastora ($InstallName).lnk" "$AircraftDir\Lastora.exe"
+  CreateShortcut "${START_MENU}\Lastora manual ($InstallName).lnk" "$AircraftDir\LastoraHelp.html"
+  CreateShortcut "${START_MENU}\Uninstall Lastora ($InstallName).lnk" "$AircraftDir\${UNINSTALLER}"
   WriteUninstaller "$AircraftDir\${UNINSTALLER}"
   SetDetailsPrint both
-  DetailPrint "Start menu: Orvanta Lastora, with the uninstaller"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT} ${VERSION}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$AircraftDir\Lastora.exe,0"
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$AircraftDir"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$AircraftDir\${UNINSTALLER}"'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$AircraftDir\${UNINSTALLER}" /S'
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "GaugesFolder" "$GaugesDir"
+  DetailPrint "Start menu: Orvanta Lastora, Lastora ($InstallName)"
+  WriteRegStr HKLM $UninstallKey "InstallName" "$InstallName"
+  WriteRegStr HKLM $UninstallKey "DisplayName" "${PRODUCT} ${VERSION} ($InstallName)"
+  WriteRegStr HKLM $UninstallKey "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM $UninstallKey "Publisher" "${PUBLISHER}"
+  WriteRegStr HKLM $UninstallKey "DisplayIcon" "$AircraftDir\Lastora.exe,0"
+  WriteRegDWORD HKLM $UninstallKey "EstimatedSize" ${SIZE_KB}
+  WriteRegStr HKLM $UninstallKey "InstallLocation" "$AircraftDir"
+  WriteRegStr HKLM $UninstallKey "UninstallString" '"$AircraftDir\${UNINSTALLER}"'
+  WriteRegStr HKLM $UninstallKey "QuietUninstallString" '"$AircraftDir\${UNINSTALLER}" /S'
+  WriteRegDWORD HKLM $UninstallKey "NoModify" 1
+  WriteRegDWORD HKLM $UninstallKey "NoRepair" 1
+  WriteRegStr HKLM $UninstallKey "GaugesFolder" "$GaugesDir"
   ; What this install made, for the uninstaller to take back; a reinstall
   ; over them keeps what the first install wrote here.
   ${If} $CreatedGauges == 1
-    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "CreatedGaugesFolder" 1
+    WriteRegDWORD HKLM $UninstallKey "CreatedGaugesFolder" 1
   ${EndIf}
   ${If} $CreatedPanel == 1
-    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "CreatedPanelFolder" 1
+    WriteRegDWORD HKLM $UninstallKey "CreatedPanelFolder" 1
   ${EndIf}
   ${If} $InstalledConfig == 1
-    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "InstalledLastoraCfg" 1
+    WriteRegDWORD HKLM $UninstallKey "InstalledLastoraCfg" 1
   ${EndIf}
 SectionEnd
 
@@ -211,7 +249,7 @@ Section /o "Gauge on the panel" SecPanel
   ; 0: placed, for the uninstaller to take out; 5: the panel showed it already;
   ; 4: it has no main panel window; 1: panel.cfg may not be changed.
   ${If} $0 == 0
-    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "PanelGauge" 1
+    WriteRegDWORD HKLM $UninstallKey "PanelGauge" 1
   ${ElseIf} $0 != 5
     DetailPrint "The gauge is not placed on the panel."
     StrCpy $NotDone "$\r$\n$\r$\nNot done: the gauge is not on the panel. The details say why; \
@@ -284,8 +322,174 @@ FunctionEnd
 !insertmacro LeftoversFunction ""
 !insertmacro LeftoversFunction "un."
 
+
+; Finds the install in the folder (pushed) among the entries in Windows' list
+; of programs: its key when it has one, else the first one free for it,
+; "Orvanta Lastora (<folder name>)", with a number after the name where
+; another folder of that name has it. Sets $UninstallKey and $InstallName.
+; Where no entry names the folder as written, one that reaches it by another
+; path (a link, a short name) is found by a file made there for the moment.
+!define MARKER "~lastora-which-install.tmp"
+!macro FindInstallFunction un
+Function ${un}FindInstall
+  Exch $0
+  Push $1
+  Push $2
+  Push $3
+  Push $4
+  StrCpy $1 $0 1 -1
+  ${IfThen} $1 == "\" ${|} StrCpy $0 $0 -1 ${|}
+  StrCpy $UninstallKey ""
+  StrCpy $4 1  ; 1: by the path, 2: by the file made there
+  ${Do}
+    StrCpy $1 0
+    ${Do}
+      EnumRegKey $2 HKLM "${UNINSTALL_ROOT}" $1
+      ${IfThen} $2 == "" ${|} ${ExitDo} ${|}
+      IntOp $1 $1 + 1
+      StrCpy $3 $2 ${KEY_PREFIX_LENGTH}
+      ${If} $3 == "${KEY_PREFIX}"
+        ReadRegStr $3 HKLM "${UNINSTALL_ROOT}\$2" "InstallLocation"
+        ${If} $4 == 1
+          ${IfThen} $3 == $0 ${|} StrCpy $UninstallKey "${UNINSTALL_ROOT}\$2" ${|}
+        ${ElseIf} $3 != ""
+          ${IfThen} ${FileExists} "$3\${MARKER}" ${|} StrCpy $UninstallKey "${UNINSTALL_ROOT}\$2" ${|}
+        ${EndIf}
+        ${IfThen} $UninstallKey != "" ${|} ${ExitDo} ${|}
+      ${EndIf}
+    ${Loop}
+    ${IfThen} $4 == 2 ${|} Delete "$0\${MARKER}" ${|}
+    ${IfThen} $UninstallKey != "" ${|} ${ExitDo} ${|}
+    ${IfThen} $4 == 2 ${|} ${ExitDo} ${|}
+    ClearErrors
+    FileOpen $3 "$0\${MARKER}" w
+    ${IfThen} ${Errors} ${|} ${ExitDo} ${|}
+    FileClose $3
+    StrCpy $4 2
+  ${Loop}
+  ${GetFileName} $0 $2
+  ${If} $UninstallKey != ""
+    ReadRegStr $InstallName HKLM $UninstallKey "InstallName"
+    ${IfThen} $InstallName == "" ${|} StrCpy $InstallName $2 ${|}
+  ${Else}
+    StrCpy $InstallName $2
+    StrCpy $1 1
+    ${Do}
+      ; A key without values is free too.
+      ClearErrors
+      EnumRegValue $3 HKLM "${UNINSTALL_ROOT}\${KEY_PREFIX} ($InstallName)" 0
+      ${IfThen} ${Errors} ${|} ${ExitDo} ${|}
+      IntOp $1 $1 + 1
+      StrCpy $InstallName "$2 $1"
+    ${Loop}
+    StrCpy $UninstallKey "${UNINSTALL_ROOT}\${KEY_PREFIX} ($InstallName)"
+  ${EndIf}
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+!macroend
+!insertmacro FindInstallFunction ""
+!insertmacro FindInstallFunction "un."
+
+; Pushes 1 when Lastora.exe in the folder (pushed) is running, else 0.
+; Windows lets no one open the file of a running program to write (its image
+; stays mapped), so a Lastora.exe there that cannot be opened to write is
+; taken as running.
+!macro RunningFunctions un
+Function ${un}LastoraRunning
+  Exch $0
+  Push $1
+  StrCpy $1 0
+  ${If} ${FileExists} "$0\Lastora.exe"
+    ClearErrors
+    FileOpen $1 "$0\Lastora.exe" a
+    ${If} ${Errors}
+      StrCpy $1 1
+    ${Else}
+      FileClose $1
+      StrCpy $1 0
+    ${EndIf}
+  ${EndIf}
+  StrCpy $0 $1
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; Returns once no Lastora runs from the folder (pushed): the pilot closes it
+; and chooses Retry. Cancel, or a silent run at once, ends Setup or the
+; uninstaller with EXIT_RUNNING before anything has changed.
+Function ${un}WaitForLastoraClosed
+  Exch $0
+  Push $1
+  ${Do}
+    Push $0
+    Call ${un}LastoraRunning
+    Pop $1
+    ${IfThen} $1 == 0 ${|} ${ExitDo} ${|}
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Lastora is running from$\r$\n$0$\r$\n$\r$\nClose Lastora, \
+      then click Retry. Cancel leaves everything as it is." /SD IDCANCEL IDRETRY retry
+    SetErrorLevel ${EXIT_RUNNING}
+    Quit
+    retry:
+  ${Loop}
+  Pop $1
+  Pop $0
+FunctionEnd
+!macroend
+!insertmacro RunningFunctions ""
+!insertmacro RunningFunctions "un."
+
+; Counts this install among those that share vandrel.gau, once per install.
+; A gauge there without a count was put there by someone else, who keeps it:
+; it counts as one, as Windows' installers count a shared file they find.
+Function CountSharedGauge
+  ReadRegDWORD $0 HKLM $UninstallKey "CountsGauge"
+  ${IfThen} $0 == 1 ${|} Return ${|}
+  ReadRegDWORD $0 HKLM "${SHARED_DLLS}" "$GaugesDir\vandrel.gau"
+  ${If} $0 == ""
+    StrCpy $0 0
+    ${IfThen} ${FileExists} "$GaugesDir\vandrel.gau" ${|} StrCpy $0 1 ${|}
+  ${EndIf}
+  IntOp $0 $0 + 1
+  WriteRegDWORD HKLM "${SHARED_DLLS}" "$GaugesDir\vandrel.gau" $0
+  WriteRegDWORD HKLM $UninstallKey "CountsGauge" 1
+FunctionEnd
+
+; Takes this install's count off vandrel.gau; pushes how many others still
+; use it (0: it may go).
+Function un.ReleaseSharedGauge
+  Push $0
+  Push $1
+  StrCpy $1 0
+  ReadRegDWORD $0 HKLM $UninstallKey "CountsGauge"
+  ${If} $0 == 1
+    ReadRegDWORD $1 HKLM "${SHARED_DLLS}" "$GaugesDir\vandrel.gau"
+    ${IfThen} $1 == "" ${|} StrCpy $1 1 ${|}
+    IntOp $1 $1 - 1
+    ${If} $1 > 0
+      WriteRegDWORD HKLM "${SHARED_DLLS}" "$GaugesDir\vandrel.gau" $1
+    ${Else}
+      DeleteRegValue HKLM "${SHARED_DLLS}" "$GaugesDir\vandrel.gau"
+    ${EndIf}
+    ; Counted off once, should this uninstall be run again.
+    DeleteRegValue HKLM $UninstallKey "CountsGauge"
+  ${EndIf}
+  Exch
+  Pop $0
+  Exch $1
+FunctionEnd
+
 Function un.onInit
   Call un.RemoveUninstallLeftovers
+  Push $INSTDIR
+  Call un.FindInstall
+  ${If} ${Silent}
+    Push $INSTDIR
+    Call un.WaitForLastoraClosed
+  ${EndIf}
 FunctionEnd
 
 ; After the sections, whose numbers it uses.
@@ -343,6 +547,8 @@ Function .onInit
       SetErrorLevel 3
       Quit
     ${EndIf}
+    Push $AircraftDir
+    Call WaitForLastoraClosed
   ${EndIf}
 FunctionEnd
 
@@ -553,10 +759,13 @@ Function un.SameFile
 FunctionEnd
 
 Section "Uninstall"
-  ; The uninstaller stands in the aircraft folder.
-  ReadRegStr $GaugesDir HKLM "${UNINSTALL_KEY}" "GaugesFolder"
+  ; The uninstaller stands in the aircraft folder. Before anything goes: the
+  ; pilot may have started Lastora since.
+  Push $INSTDIR
+  Call un.WaitForLastoraClosed
+  ReadRegStr $GaugesDir HKLM $UninstallKey "GaugesFolder"
   InitPluginsDir
-  ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "PanelGauge"
+  ReadRegDWORD $0 HKLM $UninstallKey "PanelGauge"
   ${If} $0 == 1
     SetDetailsPrint none
     File "/oname=$PLUGINSDIR\vandrel-panel.exe" "${HELPER}"
@@ -575,6 +784,9 @@ Section "Uninstall"
       SetErrorLevel 4
       MessageBox MB_OK|MB_ICONEXCLAMATION "The gauge line that Setup placed could not be taken off the \
         panel:$\r$\n$\r$\n$1" /SD IDOK
+    ${Else}
+      ; Taken out once, should this uninstall be run again.
+      DeleteRegValue HKLM $UninstallKey "PanelGauge"
     ${EndIf}
   ${EndIf}
 
@@ -583,21 +795,27 @@ Section "Uninstall"
   !insertmacro RemovePictures
   RMDir "$INSTDIR\LastoraHelp"
   Delete "$INSTDIR\panel\panel.cfg-snippet.txt"
-  ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "CreatedPanelFolder"
+  ReadRegDWORD $0 HKLM $UninstallKey "CreatedPanelFolder"
   ${If} $0 == 1
     RMDir "$INSTDIR\panel"
   ${EndIf}
   ${If} $GaugesDir != ""
-    Delete "$GaugesDir\vandrel.gau"
-    ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "CreatedGaugesFolder"
-    ${If} $0 == 1
-      RMDir "$GaugesDir"
+    Call un.ReleaseSharedGauge
+    Pop $0
+    ${If} $0 > 0
+      DetailPrint "vandrel.gau stays: $0 other installs use it."
+    ${Else}
+      Delete "$GaugesDir\vandrel.gau"
+      ReadRegDWORD $0 HKLM $UninstallKey "CreatedGaugesFolder"
+      ${If} $0 == 1
+        RMDir "$GaugesDir"
+      ${EndIf}
     ${EndIf}
   ${EndIf}
 
   ; Lastora.cfg goes only as the installer put it there: once Lastora or the
   ; pilot changed it, it holds the pilot's settings.
-  ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "InstalledLastoraCfg"
+  ReadRegDWORD $0 HKLM $UninstallKey "InstalledLastoraCfg"
   ${If} $0 == 1
   ${AndIf} ${FileExists} "$INSTDIR\Lastora.cfg"
     SetDetailsPrint none
@@ -615,9 +833,10 @@ Section "Uninstall"
   ${EndIf}
 
   SetShellVarContext all
-  Delete "${START_MENU}\Lastora.lnk"
-  Delete "${START_MENU}\Lastora manual.lnk"
-  Delete "${START_MENU}\Uninstall Lastora.lnk"
+  Delete "${START_MENU}\Lastora ($InstallName).lnk"
+  Delete "${START_MENU}\Lastora manual ($InstallName).lnk"
+  Delete "${START_MENU}\Uninstall Lastora ($InstallName).lnk"
+  ; The folder goes with the last install's entries.
   RMDir "${START_MENU}"
 
   ; Aircraft.cfg and the copy Lastora kept stay: they are the pilot's.
@@ -630,7 +849,17 @@ Section "Uninstall"
     keep:
   ${EndIf}
 
-  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ; A Lastora started in the moment since the check keeps its file: the
+  ; entry and the uninstaller stay for another go, and the run says so.
+  ${If} ${FileExists} "$INSTDIR\Lastora.exe"
+    SetErrorLevel ${EXIT_RUNNING}
+    DetailPrint "Lastora.exe could not be removed: close Lastora,"
+    DetailPrint "then uninstall again."
+    MessageBox MB_OK|MB_ICONEXCLAMATION "Lastora.exe could not be removed from$\r$\n$INSTDIR$\r$\n$\r$\n\
+      Close Lastora, then uninstall again." /SD IDOK
+    Return
+  ${EndIf}
+  DeleteRegKey HKLM $UninstallKey
   ; Last, so that a script waiting for the uninstaller knows it is done.
   Delete "$INSTDIR\${UNINSTALLER}"
 SectionEnd

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
+#include <unordered_map>
 
+#include "GaugeNumber.h"
 #include "core/IniText.h"
 #include "core/Utf16Text.h"
 
@@ -28,10 +31,24 @@ std::vector<Section> SectionsOf(const Lines& lines) {
     return sections;
 }
 
-const Section* FirstSection(const std::vector<Section>& sections, std::string_view name) {
-    for (const Section& section : sections)
-        if (ini::SameName(section.name, name)) return &section;
-    return nullptr;
+std::string Lowered(std::string_view name) {
+    std::string lowered(name);
+    for (char& c : lowered)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lowered;
+}
+
+// The first occurrence of each section, by its name in lower case: looked
+// up once per title, however many titles and sections a file holds.
+std::unordered_map<std::string, const Section*> FirstSections(const std::vector<Section>& sections) {
+    std::unordered_map<std::string, const Section*> first;
+    for (const Section& section : sections) first.emplace(Lowered(section.name), &section);
+    return first;
+}
+
+const Section* FirstSection(const std::unordered_map<std::string, const Section*>& first, std::string_view name) {
+    const auto found = first.find(Lowered(name));
+    return found == first.end() ? nullptr : found->second;
 }
 
 bool IsDigit(char c) {
@@ -44,18 +61,17 @@ bool IsWindow(std::string_view name) {
            std::all_of(name.begin() + prefix.size(), name.end(), IsDigit);
 }
 
-// The number of a "gaugeNN" key line, or -1 for any other line.
-long GaugeNumber(const TextLine& line) {
-    const std::string_view prefix = "gauge", key = line.name;
-    if (line.kind != TextLine::Kind::Key || key.size() <= prefix.size() || key.size() > prefix.size() + 6 ||
-        !ini::SameName(key.substr(0, prefix.size()), prefix))
-        return -1;
-    long number = 0;
-    for (char c : key.substr(prefix.size())) {
-        if (!IsDigit(c)) return -1;
-        number = number * 10 + (c - '0');
-    }
-    return number;
+const size_t kPrefixLength = 5;  // "gauge"
+
+// The digits of a "gaugeNN" key line, or nothing for any other line.
+std::optional<std::string_view> GaugeDigits(const TextLine& line) {
+    const std::string_view key = line.name;
+    if (line.kind != TextLine::Kind::Key || key.size() <= kPrefixLength ||
+        !ini::SameName(key.substr(0, kPrefixLength), "gauge"))
+        return std::nullopt;
+    const std::string_view digits = key.substr(kPrefixLength);
+    if (!std::all_of(digits.begin(), digits.end(), IsDigit)) return std::nullopt;
+    return digits;
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -65,7 +81,7 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 bool NamesGauge(const TextLine& line, std::string_view name) {
-    return GaugeNumber(line) >= 0 && ini::SameName(GaugeName(ini::CleanValue(line.rawValue)), name);
+    return GaugeDigits(line) && ini::SameName(GaugeName(ini::CleanValue(line.rawValue)), name);
 }
 
 std::string_view TextOf(std::string_view text, const TextLine& line) {
@@ -73,15 +89,16 @@ std::string_view TextOf(std::string_view text, const TextLine& line) {
 }
 
 std::optional<Section> MainWindow(const Lines& lines, const std::vector<Section>& sections) {
-    if (const Section* titles = FirstSection(sections, "Window Titles")) {
+    const auto first = FirstSections(sections);
+    if (const Section* titles = FirstSection(first, "Window Titles")) {
         for (size_t i = titles->header + 1; i < titles->end; ++i) {
             if (lines[i].kind != TextLine::Kind::Key) continue;
             // Only a window section holds gauges that uninstalling finds again.
             if (!IsWindow(lines[i].name) || !ini::SameName(ini::CleanValue(lines[i].rawValue), "Main Panel")) continue;
-            if (const Section* window = FirstSection(sections, lines[i].name)) return *window;
+            if (const Section* window = FirstSection(first, lines[i].name)) return *window;
         }
     }
-    if (const Section* first = FirstSection(sections, "Window00")) return *first;
+    if (const Section* window = FirstSection(first, "Window00")) return *window;
     return std::nullopt;
 }
 
@@ -96,39 +113,61 @@ std::optional<std::pair<size_t, Section>> FindNamed(const Lines& lines, const st
     return std::nullopt;
 }
 
-// Takes line <index> out with its ending; the file's last line without one
-// goes with the ending before it, as AddGauge put it there.
-std::string WithoutLine(std::string_view text, const Lines& lines, size_t index) {
-    const TextLine& line = lines[index];
-    size_t from = line.begin;
-    if (line.next == line.end && index > 0) from = lines[index - 1].end;
-    return std::string(text.substr(0, from)) + std::string(text.substr(line.next));
-}
+// What taking the gauge off does to the lines of one window section.
+struct SectionChange {
+    std::vector<size_t> removed;                             // lines taken out, in order
+    std::vector<int> renumberedAfter;                        // for each: lines numbered down for its gap
+    std::vector<std::pair<size_t, GaugeNumber>> renumbered;  // kept lines and their new numbers
+};
 
-// Numbers down by one every gauge line of the section whose header is line
-// <header> numbered above <removed>, when <removed> is missing now and the
-// number after it is not.
-int CloseGap(std::string& text, size_t header, long removed) {
-    const Lines lines = ini::Lines(text);
-    std::vector<size_t> above;
-    bool next = false;
-    for (size_t i = header + 1; i < lines.size() && lines[i].kind != TextLine::Kind::Header; ++i) {
-        const long number = GaugeNumber(lines[i]);
-        if (number == removed) return 0;
-        if (number == removed + 1) next = true;
-        if (number > removed) above.push_back(i);
+// Takes out the section's lines naming the gauge and closes the gaps that
+// leaves, all at once: a number taken out that no kept line holds, where the
+// number after it was in use, moves the kept lines numbered above it down by one.
+SectionChange ChangeOf(const Lines& lines, const Section& section, std::string_view name) {
+    SectionChange change;
+    std::vector<std::pair<size_t, GaugeNumber>> kept;
+    std::vector<GaugeNumber> removed;
+    for (size_t i = section.header + 1; i < section.end; ++i) {
+        const auto digits = GaugeDigits(lines[i]);
+        if (!digits) continue;
+        const GaugeNumber number(*digits);
+        if (NamesGauge(lines[i], name)) {
+            change.removed.push_back(i);
+            removed.push_back(number);
+        } else {
+            kept.emplace_back(i, number);
+        }
     }
-    if (!next) return 0;
-    // From the back, so that each line's place stays as parsed.
-    for (auto i = above.rbegin(); i != above.rend(); ++i) {
-        const TextLine& line = lines[*i];
-        const size_t digits = static_cast<size_t>(line.name.data() - text.data()) + 5;
-        const size_t width = line.name.size() - 5;
-        std::string number = std::to_string(GaugeNumber(line) - 1);
-        if (number.size() < width) number.insert(0, width - number.size(), '0');
-        text.replace(digits, width, number);
+    if (change.removed.empty()) return change;
+    std::vector<GaugeNumber> keptNumbers;
+    for (const auto& line : kept) keptNumbers.push_back(line.second);
+    std::sort(keptNumbers.begin(), keptNumbers.end());
+    const auto holds = [](const std::vector<GaugeNumber>& sorted, const GaugeNumber& number) {
+        return std::binary_search(sorted.begin(), sorted.end(), number);
+    };
+    // The numbers that no kept line holds any more. A run of them closes
+    // where a kept line follows it directly; before a gap the pilot left,
+    // nothing moves.
+    std::set<GaugeNumber> freed, gaps;
+    for (const GaugeNumber& number : removed)
+        if (!holds(keptNumbers, number)) freed.insert(number);
+    for (auto number = freed.rbegin(); number != freed.rend(); ++number) {
+        const GaugeNumber next = number->Next();
+        if (holds(keptNumbers, next) || gaps.count(next) > 0) gaps.insert(*number);
     }
-    return static_cast<int>(above.size());
+    // Each gap counted once, for the first line taken out of it.
+    std::set<GaugeNumber> counted;
+    for (const GaugeNumber& number : removed) {
+        const bool first = gaps.count(number) > 0 && counted.insert(number).second;
+        const auto above = keptNumbers.end() - std::upper_bound(keptNumbers.begin(), keptNumbers.end(), number);
+        change.renumberedAfter.push_back(first ? static_cast<int>(above) : 0);
+    }
+    const std::vector<GaugeNumber> sortedGaps(gaps.begin(), gaps.end());
+    for (const auto& [index, number] : kept) {
+        const auto below = std::lower_bound(sortedGaps.begin(), sortedGaps.end(), number) - sortedGaps.begin();
+        if (below > 0) change.renumbered.emplace_back(index, number.Less(static_cast<size_t>(below)));
+    }
+    return change;
 }
 
 using EditText = Edit (*)(std::string_view, std::string_view);
@@ -144,10 +183,45 @@ Edit InFile(EditText edit, std::string_view contents, std::string_view value) {
     return result;
 }
 
+bool IsNameCharacter(char c) {
+    return c > ' ' && c < 0x7F && std::string_view("!,=[]\";").find(c) == std::string_view::npos;
+}
+
+bool IsWholeNumber(std::string_view text) {
+    if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+    return !text.empty() && text.size() <= 6 && std::all_of(text.begin(), text.end(), IsDigit);
+}
+
 }  // namespace
 
 std::string_view GaugeName(std::string_view value) {
     return Trimmed(value.substr(0, value.find(',')));
+}
+
+std::string ProblemWithGauge(std::string_view value, bool withPlace) {
+    if (Trimmed(value).empty()) return "No gauge was given.";
+    for (char c : value)
+        if (static_cast<unsigned char>(c) < ' ' || static_cast<unsigned char>(c) >= 0x7F)
+            return "The gauge holds a character that cannot stand in a panel.cfg line.";
+    const std::string_view name = GaugeName(value);
+    const size_t mark = name.find('!');
+    if (mark == std::string_view::npos || mark == 0 || mark + 1 == name.size() ||
+        !std::all_of(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(mark), IsNameCharacter) ||
+        !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(mark) + 1, name.end(), IsNameCharacter))
+        return "The gauge must be named as <file>!<gauge>, e.g. vandrel!vandrel.";
+    size_t fields = 0;
+    for (size_t comma = value.find(','); comma != std::string_view::npos;) {
+        const size_t next = value.find(',', comma + 1);
+        const std::string_view field =
+            Trimmed(value.substr(comma + 1, next == std::string_view::npos ? next : next - comma - 1));
+        if (!IsWholeNumber(field))
+            return "The gauge's place must be whole numbers after commas: x, y[, width, height].";
+        ++fields;
+        comma = next;
+    }
+    if (fields > 4 || (fields > 0 && fields < 2) || (withPlace && fields == 0))
+        return "The gauge's place must be two to four whole numbers: x, y[, width, height].";
+    return "";
 }
 
 Edit AddGauge(std::string_view text, std::string_view value) {
@@ -167,18 +241,18 @@ Edit AddGauge(std::string_view text, std::string_view value) {
     }
     edit.section = std::string(section->name);
     // After the last gauge line, or where there is none, after the last key line.
-    long highest = -1;
+    std::optional<GaugeNumber> highest;
     size_t after = section->header, lastKey = section->header;
     for (size_t i = section->header + 1; i < section->end; ++i) {
         if (lines[i].kind == TextLine::Kind::Key) lastKey = i;
-        const long number = GaugeNumber(lines[i]);
-        if (number < 0) continue;
-        highest = std::max(highest, number);
+        const auto digits = GaugeDigits(lines[i]);
+        if (!digits) continue;
+        const GaugeNumber number(*digits);
+        if (!highest || *highest < number) highest = number;
         after = i;
     }
-    if (highest < 0) after = lastKey;
-    const std::string number = std::to_string(highest + 1);
-    edit.line = "gauge" + std::string(number.size() < 2 ? "0" : "") + number + "=" + std::string(value);
+    if (!highest) after = lastKey;
+    edit.line = "gauge" + (highest ? highest->Next() : GaugeNumber()).Text(2) + "=" + std::string(value);
 
     const TextLine& previous = lines[after];
     std::string ending(text.substr(previous.end, previous.next - previous.end));
@@ -196,21 +270,52 @@ Edit AddGauge(std::string_view text, std::string_view value) {
 
 Edit RemoveGauge(std::string_view text, std::string_view value) {
     Edit edit;
-    edit.text = std::string(text);
-    for (;;) {
-        const Lines lines = ini::Lines(edit.text);
-        const std::vector<Section> sections = SectionsOf(lines);
-        const auto found = FindNamed(lines, sections, GaugeName(value));
-        if (!found) break;
-        const auto [index, section] = *found;
-        Removed removed{std::string(section.name), std::string(TextOf(edit.text, lines[index]))};
-        const long number = GaugeNumber(lines[index]);
-        edit.text = WithoutLine(edit.text, lines, index);
-        // The lines before the one taken out, its section's header among them, kept their places.
-        removed.renumbered = CloseGap(edit.text, section.header, number);
-        edit.removed.push_back(std::move(removed));
+    const std::string_view name = GaugeName(value);
+    const Lines lines = ini::Lines(text);
+    // Per line: taken out, or its new number.
+    std::vector<bool> out(lines.size(), false);
+    std::vector<std::optional<GaugeNumber>> number(lines.size());
+    for (const Section& section : SectionsOf(lines)) {
+        if (!IsWindow(section.name)) continue;
+        const SectionChange change = ChangeOf(lines, section, name);
+        for (size_t i = 0; i < change.removed.size(); ++i) {
+            out[change.removed[i]] = true;
+            edit.removed.push_back({std::string(section.name), std::string(TextOf(text, lines[change.removed[i]])),
+                                    change.renumberedAfter[i]});
+        }
+        for (const auto& [index, renumbered] : change.renumbered) number[index] = renumbered;
     }
-    if (edit.removed.empty()) edit.outcome = Outcome::NotFound;
+    if (edit.removed.empty()) {
+        edit.outcome = Outcome::NotFound;
+        return edit;
+    }
+
+    // The text once: each line taken out with its ending; the file's last
+    // line without one goes with the ending of the last line kept before it,
+    // as AddGauge put it there.
+    size_t end = text.size();
+    if (!lines.empty() && out.back() && lines.back().next == lines.back().end) {
+        size_t kept = lines.size() - 1;
+        while (kept > 0 && out[kept]) --kept;
+        end = out[kept] ? lines[kept].begin : lines[kept].end;
+    }
+    std::string result(text.substr(0, lines.front().begin));
+    for (size_t i = 0; i < lines.size() && lines[i].begin < end; ++i) {
+        if (out[i]) continue;
+        const TextLine& line = lines[i];
+        const size_t lineEnd = std::min(line.next, end);
+        if (!number[i]) {
+            result.append(text, line.begin, lineEnd - line.begin);
+            continue;
+        }
+        // The digits keep their width; the key's case and everything else stay.
+        const size_t digits = static_cast<size_t>(line.name.data() - text.data()) + kPrefixLength;
+        const size_t width = line.name.size() - kPrefixLength;
+        result.append(text, line.begin, digits - line.begin);
+        result += number[i]->Text(width);
+        result.append(text, digits + width, lineEnd - digits - width);
+    }
+    edit.text = std::move(result);
     return edit;
 }
 

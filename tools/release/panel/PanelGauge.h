@@ -20,7 +20,13 @@
 // takes out each such line. Where that leaves a gap in the section's numbers
 // (the pilot moved the line up and renumbered the others), the lines numbered
 // after it move down by one, since the simulator stops reading at the first
-// missing number. Taking off a line just added gives back the text as it was.
+// missing number: the numbers taken out that no line keeps close up where a
+// kept line follows them directly, each moving every line numbered above it
+// down by one. A gap the pilot left stays. Taking off a line just added gives back the text as
+// it was.
+//
+// Numbers of any length count; both take time in proportion to the file's
+// length (a sort of each window's numbers aside), whatever it holds.
 namespace panel_gauge {
 
 enum class Outcome {
@@ -46,6 +52,12 @@ struct Edit {
 
 // "vandrel!vandrel" of "vandrel!vandrel, 600, 20, 79, 24": what a gauge line names.
 std::string_view GaugeName(std::string_view value);
+
+// Why `value` cannot stand as a gauge line's value, "" when it can: it names
+// a gauge as "<file>!<gauge>" and, when `withPlace`, gives its place as two
+// to four whole numbers after commas (x, y, width, height); the place is
+// checked where given in any case. One line of printable text.
+std::string ProblemWithGauge(std::string_view value, bool withPlace);
 
 // On 8-bit INI text. Adds "gaugeNN=<value>".
 Edit AddGauge(std::string_view text, std::string_view value);

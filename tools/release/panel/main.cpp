@@ -4,11 +4,10 @@
 //   vandrel-panel remove <panel.cfg> <gauge>   every line naming vandrel!vandrel
 // Adding first keeps the file as it was, as <panel.cfg>.before-vandrel (never
 // overwritten); removing deletes that copy again when the file is back to it.
+// Both beside the file itself where <panel.cfg> is a link.
 // Short lines on standard output say what happened (the installer shows each
 // in its details list, and a failure's in a box); the exit code says it to
 // the installer.
-#include <windows.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -46,6 +45,12 @@ std::string Refusal(bool adding, const std::string& path, atomic_file::Failure f
         case atomic_file::Failure::PathTooLong:
             reason = "Its folder's path is too long for Windows.";
             break;
+        case atomic_file::Failure::DiskFull:
+            reason = "The disk is full.", then = "Make room on it, then ";
+            break;
+        case atomic_file::Failure::TooLarge:
+            reason = "It is too large to be a panel.cfg.";
+            break;
         default:
             reason = "Windows refused the change.";
             break;
@@ -74,12 +79,25 @@ panel_gauge::Edit Edited(bool adding, const std::string& contents, const std::st
     return adding ? panel_gauge::AddGaugeToFile(contents, gauge) : panel_gauge::RemoveGaugeFromFile(contents, gauge);
 }
 
+// Why the file could not be read, as far as we can tell.
+std::string Unreadable(const std::string& path) {
+    atomic_file::FileStamp stamp;
+    const auto status = atomic_file::StampOf(path, stamp);
+    std::string reason = "Windows refused to read it.";
+    if (status == atomic_file::Status::Failed)
+        reason = "It is no plain file.";
+    else if (stamp.size > kSizeLimit)
+        reason = "It holds " + std::to_string(stamp.size >> 20) + " MB, more than any panel (at most " +
+                 std::to_string(kSizeLimit >> 20) + " MB are read).";
+    return "panel.cfg could not be read, in\n" + FolderOf(path) + "\n" + reason + "\nThe panel is left as it is.";
+}
+
 int Run(bool adding, const std::string& path, const std::string& gauge) {
     std::string current;
     atomic_file::FileStamp stamp;
     const auto status = atomic_file::ReadAll(path, kSizeLimit, current, stamp);
     if (status == atomic_file::Status::Missing) return Report(kNoPanel, "No " + path + ": the panel is left as it is.");
-    if (status != atomic_file::Status::Ok) return Report(kFailed, "panel.cfg could not be read, in\n" + FolderOf(path));
+    if (status != atomic_file::Status::Ok) return Report(kFailed, Unreadable(path));
 
     // What there is to do, told before trying to write: a panel that needs
     // no change needs no write permission either.
@@ -99,7 +117,8 @@ int Run(bool adding, const std::string& path, const std::string& gauge) {
 
     atomic_file::Update update;
     update.sizeLimit = kSizeLimit;
-    if (adding) update.originalCopySuffix = kOriginalSuffix;
+    // The copy kept before adding is only worth keeping while it differs.
+    (adding ? update.originalCopySuffix : update.sameCopySuffixToDrop) = kOriginalSuffix;
     update.change = [&](const std::string& now, std::string& changed) {
         edit = Edited(adding, now, gauge);
         changed = edit.text;
@@ -112,12 +131,6 @@ int Run(bool adding, const std::string& path, const std::string& gauge) {
         return Report(kUnchanged, "panel.cfg changed meanwhile: left as it is.");
 
     if (adding) return Report(kDone, "Added to [" + edit.section + "]: " + edit.line);
-    // The copy kept before adding is only worth keeping while it differs.
-    const std::string copyPath = path + kOriginalSuffix;
-    std::string copy;
-    atomic_file::FileStamp copyStamp;
-    if (atomic_file::ReadAll(copyPath, kSizeLimit, copy, copyStamp) == atomic_file::Status::Ok && copy == edit.text)
-        DeleteFileA(copyPath.c_str());
     return Report(kDone, Removal(edit));
 }
 
@@ -127,5 +140,8 @@ int main(int argc, char** argv) {
     const std::string command = argc == 4 ? argv[1] : "";
     if (command != "add" && command != "remove")
         return Report(kUsage, "usage: vandrel-panel add|remove <panel.cfg> <gauge>");
-    return Run(command == "add", argv[2], argv[3]);
+    const bool adding = command == "add";
+    const std::string problem = panel_gauge::ProblemWithGauge(argv[3], adding);
+    if (!problem.empty()) return Report(kUsage, problem + "\nThe panel is left as it is.");
+    return Run(adding, argv[2], argv[3]);
 }

@@ -2,26 +2,32 @@
 // ran it silently over a simulator folder; the script passes
 //   ORV_AIRCRAFT  the aircraft folder it was told to use,
 //   ORV_GAUGES    the simulator's Gauges folder,
-//   ORV_ORIGINAL  a copy of the aircraft file as it was.
+//   ORV_ORIGINAL  a copy of the aircraft file as it was,
+//   ORV_SETUP     the installer.
 // The Start menu entries start the right programs in the right folder, the
 // entry in Windows' list of programs names the product and its uninstaller,
-// and the planner started as its shortcut starts it saves a weight.
+// and the planner started as its shortcut starts it saves a weight. A
+// Lastora running from the folder stops Setup and the uninstaller, silent,
+// before they change anything.
 #include <windows.h>
 #include <objbase.h>
 #include <shlobj.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "LastoraProcess.h"
 #include "PlannerSave.h"
 #include "TestFiles.h"
 
 namespace {
 
 const bool kUnbufferedOutput = setvbuf(stdout, nullptr, _IONBF, 0) == 0;
-const char* const kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Orvanta Lastora";
+// One install per aircraft folder, named after it: the test's is "Orvanta".
+const char* const kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Orvanta Lastora (Orvanta)";
 
 struct Shortcut {
     bool read = false;
@@ -33,7 +39,7 @@ Shortcut ReadShortcut(const std::string& name) {
     Shortcut shortcut;
     char programs[MAX_PATH];
     if (FAILED(SHGetFolderPathA(nullptr, CSIDL_COMMON_PROGRAMS, nullptr, 0, programs))) return shortcut;
-    const std::string path = std::string(programs) + "\\Orvanta Lastora\\" + name + ".lnk";
+    const std::string path = std::string(programs) + "\\Orvanta Lastora\\" + name + " (Orvanta).lnk";
     std::wstring widePath(path.begin(), path.end());
     CoInitialize(nullptr);
     IShellLinkA* link = nullptr;
@@ -96,7 +102,7 @@ TEST(Installer, StartMenuAndProgramListNameWhatItInstalled) {
         EXPECT_NE(GetFileAttributesA(shortcut.target.c_str()), INVALID_FILE_ATTRIBUTES) << shortcut.target;
     }
 
-    EXPECT_EQ(Value("DisplayName"), "Orvanta Lastora and vandrel 1.0");
+    EXPECT_EQ(Value("DisplayName"), "Orvanta Lastora and vandrel 1.0 (Orvanta)");
     EXPECT_EQ(Value("DisplayVersion"), "1.0");
     EXPECT_EQ(Value("Publisher"), "Havrin Simulations");
     EXPECT_TRUE(SamePath(Value("DisplayIcon"), folder + "\\Lastora.exe,0")) << Value("DisplayIcon");
@@ -108,6 +114,59 @@ TEST(Installer, StartMenuAndProgramListNameWhatItInstalled) {
     ASSERT_TRUE(GetFileAttributesExA((folder + "\\Lastora.exe").c_str(), GetFileExInfoStandard, &program));
     EXPECT_GT(Number("EstimatedSize"), program.nFileSizeLow / 1024);
     EXPECT_LT(Number("EstimatedSize"), 2048u);
+}
+
+// Runs a command line to its end; its exit code, or -1 when it did not start or end.
+long long RunToEnd(std::string command) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) return -1;
+    CloseHandle(info.hThread);
+    DWORD code = 0;
+    const bool ended = WaitForSingleObject(info.hProcess, LastoraProcess::kStartTimeoutMs) == WAIT_OBJECT_0 &&
+                       GetExitCodeProcess(info.hProcess, &code);
+    CloseHandle(info.hProcess);
+    return ended ? static_cast<long long>(code) : -1;
+}
+
+// Every file of the folder and below, by name, with its contents.
+void Snapshot(const std::string& folder, const std::string& prefix, std::map<std::string, std::string>& files) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == "..") continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            Snapshot(folder + "\\" + name, prefix + name + "\\", files);
+        else
+            files[prefix + name] = ReadWholeFile(folder + "\\" + name);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    Snapshot(folder, "", files);
+    return files;
+}
+
+TEST(Installer, LastoraRunningFromTheFolderStopsSetupAndUninstallBeforeAnyChange) {
+    const std::string folder = Folder();
+    LastoraProcess lastora(folder + "\\Lastora.exe", folder);
+    ASSERT_TRUE(lastora.Started());
+    ASSERT_NE(lastora.WaitForForm("LASTORA version1.0 [Orvanta]", LastoraProcess::kStartTimeoutMs), nullptr);
+    const auto aircraft = Snapshot(folder), gauges = Snapshot(ScriptSetting("ORV_GAUGES"));
+    const std::string entry = Value("InstallLocation");
+
+    EXPECT_EQ(RunToEnd("\"" + ScriptSetting("ORV_SETUP") + "\" /S /PANEL \"/AIRCRAFT=" + folder + "\""), 5);
+    // Run in place (_?=), so that the exit code is the uninstall's own.
+    EXPECT_EQ(RunToEnd("\"" + folder + "\\Uninstall Lastora.exe\" /S _?=" + folder), 5);
+    EXPECT_TRUE(Snapshot(folder) == aircraft) << "the aircraft folder changed";
+    EXPECT_TRUE(Snapshot(ScriptSetting("ORV_GAUGES")) == gauges) << "the Gauges folder changed";
+    EXPECT_EQ(Value("InstallLocation"), entry);
+    EXPECT_TRUE(lastora.Running());
 }
 
 TEST(Installer, PlannerStartedAsItsShortcutStartsItSavesAWeight) {

@@ -3,6 +3,7 @@
 # Aircraft/Orvanta holds a real aircraft file and a small panel.cfg, found
 # through the registry entry that the simulator's own setup writes.
 #   installer_test.sh <setup.exe> <the release laid out> <real aircraft files' folder> <sample aircraft folder>
+# 0. The manual names the space Setup shows (the installed files' sum).
 # 1. A folder without Aircraft.cfg is refused: non-zero exit, nothing written.
 # 2. A silent install with the gauge placed: every file, the panel line, the
 #    Start menu and the uninstall entry; the planner started as its shortcut
@@ -24,6 +25,14 @@
 #    uninstallers' temporary folders at most the last one's is left.
 # 9. The panel helper's own words: each of several lines, the gap closed, the
 #    reason a file could not be changed.
+# 10. Hostile panel files: a gauge number past six digits, panel.cfg as a
+#    link, an empty or malformed gauge, a 20 MB file: each placed and taken
+#    out again, or refused with its reason and the file untouched.
+# 11. Two aircraft folders of one simulator installed side by side, one of
+#    them twice, and a third folder of the same name in another simulator:
+#    an entry each, named after its folder; vandrel.gau counted as a shared
+#    file stays until the last uninstall; each uninstall takes out its own
+#    gauge line, leaving each panel.cfg byte for byte as before.
 set -euo pipefail
 setup="$1" stage="$2" fixtures="$3" sample="$4"
 [ -f "$setup" ] || { echo "no installer $setup (makensis missing? bash tools/setup.sh installs it)" >&2; exit 1; }
@@ -36,8 +45,16 @@ listing() { (cd "$1" && find . -mindepth 1 | LC_ALL=C sort); }
 wine_run() { "$WINE_RUN" "$@" 2> >(grep -v 'Read access denied for device' >&2); }
 
 simulator_key='HKLM\Software\Microsoft\Microsoft Games\Flight Simulator\8.0'
-uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvanta Lastora'
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvanta Lastora (Orvanta)'
 start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Orvanta Lastora"
+# What an earlier run that failed half way left in the prefix: its installs'
+# entries, Start menu entries and the counts of their gauges.
+rm -rf "$start_menu"
+while read -r key; do wine_run reg delete "$key" /f >/dev/null; done < <(
+  wine_run reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' | tr -d '\r' | grep 'Orvanta Lastora')
+while read -r value; do wine_run reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\SharedDLLs' /v "$value" /f >/dev/null; done < <(
+  wine_run reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\SharedDLLs' 2>/dev/null | tr -d '\r' |
+    sed -n 's/^ *\(.*vandrel\.gau\) *REG_DWORD.*/\1/p')
 
 sim="$work/FS2002"
 aircraft="$sim/Aircraft/Orvanta"
@@ -52,6 +69,12 @@ placed="$work/panel.cfg.placed"
 # A trailing backslash, as the simulator's setup may write it.
 wine_run reg add "$simulator_key" /v "EXE Path" /d "$(windows_path "$sim")\\" /f >/dev/null
 before="$(listing "$sim")"
+
+echo "0. the space the manual names is what Setup installs"
+# Setup's figure is the files' sum; the manual rounds it to a tenth of a MB.
+megabytes="$(find "$stage/Aircraft" "$stage/Gauges" -type f -printf '%s\n' | awk '{ s += $1 } END { printf "%.1f", s / 1048576 }')"
+grep -q "always installed (about $megabytes MB)" "$stage/Aircraft/Orvanta/LastoraHelp.html" ||
+  fail "the manual does not say the $megabytes MB that Setup installs"
 
 echo "1. a folder without Aircraft.cfg"
 mkdir "$work/Empty"
@@ -74,7 +97,7 @@ same "$aircraft/panel/panel.cfg" "$placed"
 same "$aircraft/panel/panel.cfg.before-vandrel" "$work/panel.cfg.before"
 [ -f "$aircraft/Uninstall Lastora.exe" ] || fail "no uninstaller"
 ORV_AIRCRAFT="$(windows_path "$aircraft")" ORV_GAUGES="$(windows_path "$sim/Gauges")" \
-  ORV_ORIGINAL="$(windows_path "$original")" \
+  ORV_ORIGINAL="$(windows_path "$original")" ORV_SETUP="$(windows_path "$setup")" \
   wine_run "$WIN32_BUILD_DIR/tools/release/release_tests.exe" --gtest_filter='Installer.*'
 cp "$aircraft/Aircraft.cfg" "$work/Aircraft.cfg.saved"
 cp "$aircraft/Lastora.cfg" "$work/Lastora.cfg.saved"
@@ -86,9 +109,18 @@ uninstall() {
   for _ in $(seq 120); do [ -e "$aircraft/Uninstall Lastora.exe" ] || return 0; sleep 0.5; done
   fail "the uninstaller did not finish"
 }
+shared_key='HKLM\Software\Microsoft\Windows\CurrentVersion\SharedDLLs'
+# How many installs Windows counts for a shared file; "" when none.
+shared_count() {
+  local hex
+  hex="$(wine_run reg query "$shared_key" /v "$(windows_path "$1")" 2>/dev/null | tr -d '\r' |
+    sed -n 's/.*REG_DWORD[[:space:]]*0x\([0-9a-fA-F]*\).*/\1/p')"
+  [ -z "$hex" ] || echo $((16#$hex))
+}
 uninstalled() {
   wine_run reg query "$uninstall_key" >/dev/null 2>&1 && fail "the uninstall entry stays"
   [ ! -e "$start_menu" ] || fail "the Start menu entries stay"
+  [ -z "$(shared_count "$sim/Gauges/vandrel.gau")" ] || fail "vandrel.gau is still counted as shared"
 }
 
 echo "3. the pilot moves the gauge; silent uninstall"
@@ -236,4 +268,76 @@ status=0
 said="$(wine_run "$helper" remove "$(windows_path "$work/locked.cfg")" "vandrel!vandrel" | tr -d '\r')" || status=$?
 [ "$status" -eq 1 ] && grep -q "read-only" <<<"$said" || fail "exit code $status, the helper said: $said"
 chmod u+w "$work/locked.cfg"
+
+echo "10. hostile panel files"
+helper_run() { wine_run "$helper" "$@" | tr -d '\r'; }
+gauge="vandrel!vandrel, 600, 20, 79, 24"
+# A number past six digits is numbered on and found again.
+printf '[Window00]\r\ngauge999999=a!b\r\n' >"$work/long.cfg"
+cp "$work/long.cfg" "$work/long.before"
+said="$(helper_run add "$(windows_path "$work/long.cfg")" "$gauge")"
+grep -q 'gauge1000000=vandrel' "$work/long.cfg" || fail "after gauge999999: $said"
+said="$(helper_run remove "$(windows_path "$work/long.cfg")" "$gauge")" || fail "not taken out again: $said"
+same "$work/long.cfg" "$work/long.before"
+# A link: the copy kept beside its target is found there and goes again.
+mkdir "$work/real" "$work/linked"
+cp "$work/panel.cfg.before" "$work/real/panel.cfg"
+ln -s "$work/real/panel.cfg" "$work/linked/panel.cfg"
+helper_run add "$(windows_path "$work/linked/panel.cfg")" "$gauge" >/dev/null || fail "not added through a link"
+same "$work/real/panel.cfg.before-vandrel" "$work/panel.cfg.before"
+helper_run remove "$(windows_path "$work/linked/panel.cfg")" "$gauge" >/dev/null || fail "not removed through a link"
+[ -L "$work/linked/panel.cfg" ] || fail "the link was replaced"
+same "$work/real/panel.cfg" "$work/panel.cfg.before"
+[ "$(ls -A "$work/real") $(ls -A "$work/linked")" = "panel.cfg panel.cfg" ] || fail "left: $(ls -A "$work/real" "$work/linked")"
+# Refusals, each with its reason and the file untouched.
+head -c $((20 << 20)) /dev/zero | tr '\0' ';' >"$work/huge.cfg"
+refusals=(
+  "2|No gauge was given|add|$work/long.cfg|"
+  "2|<file>!<gauge>|remove|$work/long.cfg|vandrel"
+  "2|two to four whole numbers|add|$work/long.cfg|vandrel!vandrel"
+  "1|20 MB, more than any panel|add|$work/huge.cfg|$gauge"
+)
+for refusal in "${refusals[@]}"; do
+  IFS='|' read -r code reason command file value <<<"$refusal"
+  sum="$(md5sum <"$file")"
+  status=0
+  said="$(helper_run "$command" "$(windows_path "$file")" "$value")" || status=$?
+  [ "$status" -eq "$code" ] && grep -qF "$reason" <<<"$said" || fail "$command \"$value\": exit code $status, said: $said"
+  [ "$(md5sum <"$file")" = "$sum" ] || fail "$command \"$value\" changed $file"
+done
+echo "11. installs side by side: two aircraft folders of one simulator, a third of another"
+entries() { wine_run reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' | tr -d '\r' | grep -c 'Orvanta Lastora'; }
+variant="$sim/Aircraft/Orvanta Cargo"
+mkdir -p "$variant/panel"
+cp "$aircraft/Aircraft.cfg" "$variant/"
+cp "$work/panel.cfg.before" "$aircraft/panel/panel.cfg"
+cp "$work/bom.before" "$variant/panel/panel.cfg"
+gau="$sim/Gauges/vandrel.gau"
+for folder in "$aircraft" "$variant" "$aircraft"; do  # the first again: still one install
+  wine_run "$setup" /S /PANEL "/AIRCRAFT=$(windows_path "$folder")" || fail "the installer ended with exit code $?"
+done
+[ "$(entries)" = 2 ] || fail "$(entries) entries in the list of programs for two folders"
+wine_run reg query "${uninstall_key% (Orvanta)} (Orvanta Cargo)" >/dev/null || fail "no entry named after Orvanta Cargo"
+[ "$(shared_count "$gau")" = 2 ] || fail "vandrel.gau counted $(shared_count "$gau") times"
+same "$aircraft/panel/panel.cfg" "$placed"
+grep -q 'vandrel!vandrel' "$variant/panel/panel.cfg" || fail "no gauge on the variant's panel"
+# A folder of the same name in another simulator gets a name of its own.
+wine_run "$setup" /S "/AIRCRAFT=$(windows_path "$only_aircraft")" || fail "the installer ended with exit code $?"
+wine_run reg query "${uninstall_key% (Orvanta)} (Orvanta 2)" >/dev/null || fail "no entry Orvanta 2"
+aircraft="$only_aircraft" uninstall
+[ ! -e "$only/Gauges" ] && [ "$(entries)" = 2 ] || fail "the other simulator's uninstall touched this one's"
+
+uninstall
+same "$aircraft/panel/panel.cfg" "$work/panel.cfg.before"
+same "$gau" "$stage/Gauges/vandrel.gau"  # the variant still uses it
+[ "$(shared_count "$gau")" = 1 ] || fail "vandrel.gau counted $(shared_count "$gau") times after one uninstall"
+grep -q 'vandrel!vandrel' "$variant/panel/panel.cfg" || fail "the first uninstall took the variant's gauge line"
+start_menu_entries="$(ls "$start_menu")"
+[ "$start_menu_entries" = "Lastora (Orvanta Cargo).lnk
+Lastora manual (Orvanta Cargo).lnk
+Uninstall Lastora (Orvanta Cargo).lnk" ] || fail "in the Start menu: $start_menu_entries"
+aircraft="$variant" uninstall
+same "$variant/panel/panel.cfg" "$work/bom.before"
+[ ! -e "$gau" ] && [ -z "$(shared_count "$gau")" ] || fail "vandrel.gau, or its count, stays after the last uninstall"
+[ "$(entries)" = 0 ] && [ ! -e "$start_menu" ] || fail "entries stay after both uninstalls"
 echo "installer checked"

@@ -47,6 +47,8 @@ const Placing kPlacings[] = {
      "[Window01]\r\ngauge00=c!d\r\n",
      "\xEF\xBB\xBF[Window Titles]\r\nWindow00=Overhead\r\nWindow01=Main Panel\r\n[Window00]\r\ngauge00=a!b\r\n"
      "[Window01]\r\ngauge00=c!d\r\ngauge01=vandrel!vandrel, 600, 20, 79, 24\r\n"},
+    {"a number of any length: after gauge999999 comes gauge1000000", "[Window00]\r\ngauge999999=a!b\r\n",
+     "[Window00]\r\ngauge999999=a!b\r\ngauge1000000=vandrel!vandrel, 600, 20, 79, 24\r\n"},
     {"commented gauge lines are not gauges", "[Window00]\r\n//gauge09=x!y\r\ngauge01=a!b\r\n;gauge08=z!z\r\n",
      "[Window00]\r\n//gauge09=x!y\r\ngauge01=a!b\r\ngauge02=vandrel!vandrel, 600, 20, 79, 24\r\n;gauge08=z!z\r\n"},
 };
@@ -118,6 +120,19 @@ const Moved kMoved[] = {
      "gauge05 = vandrel!vandrel , 3, 3\n",
      "[Window00]\ngauge00=a!b\n[Window01]\ngauge00=c!d\n",
      {1, 0, 0}},
+    {"numbers longer than any machine word close the gap like short ones, keeping their width",
+     "[Window00]\ngauge00=a!b\ngauge0000000000000000000000001=vandrel!vandrel\ngauge0000000000000000000000002=c!d\n"
+     "gauge1000=e!f\ngauge100000000000000000000000=g!h\n",
+     "[Window00]\ngauge00=a!b\ngauge0000000000000000000000001=c!d\ngauge0999=e!f\ngauge099999999999999999999999=g!h\n",
+     {3}},
+    {"two lines in a row, out of order: both numbers close up",
+     "[Window00]\ngauge00=a!b\ngauge02=vandrel!vandrel\ngauge01=vandrel!vandrel\ngauge03=c!d\n",
+     "[Window00]\ngauge00=a!b\ngauge01=c!d\n",
+     {1, 1}},
+    {"two lines in a row before a gap the pilot left: nothing moves",
+     "[Window00]\ngauge00=a!b\ngauge02=vandrel!vandrel\ngauge01=vandrel!vandrel\ngauge04=c!d\n",
+     "[Window00]\ngauge00=a!b\ngauge04=c!d\n",
+     {0, 0}},
     {"a line that only looks alike stays, as do other sections",
      "[Window00]\ngauge00=vandrel!vandrel2, 1, 1\n//gauge01=vandrel!vandrel\n;gauge02=vandrel!vandrel\n"
      "gauge03=vandrel!vandrel\n[Vcockpit01]\ngauge00=vandrel!vandrel\n",
@@ -135,6 +150,38 @@ TEST(PanelGauge, FindsTheLineWhereverThePilotMovedIt) {
         std::vector<int> renumbered;
         for (const auto& line : removed.removed) renumbered.push_back(line.renumbered);
         EXPECT_EQ(renumbered, moved.renumbered);
+    }
+}
+
+TEST(PanelGauge, RefusesAGaugeThatCannotStandInALine) {
+    const struct {
+        const char* value;
+        bool withPlace;
+        const char* problem;  // its start; nullptr: accepted
+    } cases[] = {
+        {"vandrel!vandrel, 600, 20, 79, 24", true, nullptr},
+        {"vandrel!vandrel, -5, 20", true, nullptr},
+        {"vandrel!vandrel", false, nullptr},
+        {"", true, "No gauge was given."},
+        {"   ", false, "No gauge was given."},
+        {"vandrel", true, "The gauge must be named as <file>!<gauge>"},
+        {"!vandrel, 1, 2", true, "The gauge must be named as <file>!<gauge>"},
+        {"vandrel!, 1, 2", true, "The gauge must be named as <file>!<gauge>"},
+        {"a!b!c, 1, 2", true, "The gauge must be named as <file>!<gauge>"},
+        {"van drel!vandrel, 1, 2", true, "The gauge must be named as <file>!<gauge>"},
+        {"vandrel!vandrel", true, "The gauge's place must be two to four"},
+        {"vandrel!vandrel, 600", true, "The gauge's place must be two to four"},
+        {"vandrel!vandrel, 1, 2, 3, 4, 5", true, "The gauge's place must be two to four"},
+        {"vandrel!vandrel, 6OO, 20", true, "The gauge's place must be whole numbers"},
+        {"vandrel!vandrel, 600,, 20", false, "The gauge's place must be whole numbers"},
+        {"vandrel!vandrel, 600, 20\r\n[Window00]", true, "The gauge holds a character"},
+    };
+    for (const auto& c : cases) {
+        const std::string problem = panel_gauge::ProblemWithGauge(c.value, c.withPlace);
+        if (c.problem)
+            EXPECT_EQ(problem.rfind(c.problem, 0), 0u) << c.value << ": " << problem;
+        else
+            EXPECT_EQ(problem, "") << c.value;
     }
 }
 
