@@ -2,8 +2,12 @@
 
 #include <oleacc.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "FormWindow.h"
 #include "Pictures.h"
+#include "Scaling.h"
 #include "WindowRouting.h"
 
 namespace {
@@ -168,8 +172,21 @@ bool GaugePeer::PaintInto(HDC dc, POINT origin) {
 }
 
 void PicturePeer::Create(HWND parent, int id) {
-    bitmap_ = GetPicture(image_.Picture);
     CreatePainted(parent, id);
+}
+
+// The picture's design size times the screen's scale, so that what lies
+// beneath it (a gauge, placed by the same scale) shows where it shows at
+// 96 dpi. A centred picture also fills its whole place: where rounding or a
+// wider window leaves the place larger, it grows to cover it, keeping its
+// shape, rather than leave bands.
+SIZE PicturePeer::ShownSize(SIZE design, const RECT& client) const {
+    SIZE size{Scaled(design.cx), Scaled(design.cy)};
+    if (!image_.Center || design.cx <= 0 || design.cy <= 0) return size;
+    if (client.right <= size.cx && client.bottom <= size.cy) return size;
+    const double cover = std::max(static_cast<double>(client.right) / design.cx,
+                                  static_cast<double>(client.bottom) / design.cy);
+    return SIZE{static_cast<LONG>(std::ceil(design.cx * cover)), static_cast<LONG>(std::ceil(design.cy * cover))};
 }
 
 // The controls beneath the picture in the same parent, drawn first.
@@ -189,16 +206,18 @@ void PicturePeer::PaintBeneath(HDC dc) {
 void PicturePeer::Paint(HDC dc, const RECT& client) {
     FillRect(dc, &client, ParentBackground(*this));
     if (image_.Transparent) PaintBeneath(dc);
-    if (!bitmap_) return;
+    HBITMAP bitmap = GetPicture(
+        image_.Picture, [&](SIZE design) { return ShownSize(design, client); }, image_.Transparent);
+    if (!bitmap) return;
     BITMAP info{};
-    GetObject(bitmap_, sizeof info, &info);
+    GetObject(bitmap, sizeof info, &info);
     int x = 0, y = 0;
     if (image_.Center) {
         x = (client.right - info.bmWidth) / 2;
         y = (client.bottom - info.bmHeight) / 2;
     }
     HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, bitmap_);
+    HGDIOBJ old = SelectObject(source, bitmap);
     if (image_.Transparent) {
         // The see-through colour is that of the bottom-left pixel (black).
         const COLORREF clear = GetPixel(source, 0, info.bmHeight - 1);
