@@ -85,9 +85,14 @@ HBITMAP GetPicture(const std::string& name, const PictureSizer& sizer, bool seeT
     if (wanted.cx <= 0 || wanted.cy <= 0) return nullptr;
     if (picture.bitmap) DeleteObject(picture.bitmap);
     picture.size = wanted;
-    if (wanted.cx == setSize.cx && wanted.cy == setSize.cy)
+    if (wanted.cx == setSize.cx && wanted.cy == setSize.cy) {
         picture.bitmap = DibOf(*set);
-    else
-        picture.bitmap = DibOf(ScaleSmoothly(DecodeBitmap(*set), wanted.cx, wanted.cy, seeThrough));
+        return picture.bitmap;
+    }
+    Pixels pixels = ScaleSmoothly(DecodeBitmap(*set), wanted.cx, wanted.cy, seeThrough);
+    // The bottom-left pixel names the see-through colour, as in the drawn
+    // pictures; alone in its corner, the resampling would blend it away.
+    if (seeThrough) pixels.rgb[static_cast<std::size_t>(wanted.cy - 1) * static_cast<std::size_t>(wanted.cx)] = 0;
+    picture.bitmap = DibOf(pixels);
     return picture.bitmap;
 }
