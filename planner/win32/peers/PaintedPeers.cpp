@@ -8,14 +8,10 @@
 #include "FormWindow.h"
 #include "Pictures.h"
 #include "Scaling.h"
+#include "SchemeColours.h"
 #include "WindowRouting.h"
 
 namespace {
-
-HBRUSH SilverBrush() {
-    static HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(Color::Silver));
-    return brush;
-}
 
 // The background of the window a control stands in.
 HBRUSH ParentBackground(const NativePeer& peer) {
@@ -55,8 +51,10 @@ AccessibleFacts BoxPeer::Accessible(HWND part) const {
     return facts;
 }
 
+// A group box wears the design's silver, unless the user's scheme must win
+// behind its caption and labels; a panel the scheme's face.
 HBRUSH BoxPeer::Background() const {
-    return caption_ ? SilverBrush() : GetSysColorBrush(COLOR_BTNFACE);
+    return caption_ ? BoxBackground(static_cast<COLORREF>(Color::Silver)) : GetSysColorBrush(COLOR_BTNFACE);
 }
 
 // A panel's children keep clear of its bevel; a group box's of its caption
@@ -78,14 +76,17 @@ RECT BoxPeer::ContentRect() const {
 }
 
 void BoxPeer::Paint(HDC dc, const RECT& client) {
-    FillRect(dc, &client, Background());
+    HBRUSH background = Background();
+    FillRect(dc, &client, background);
     if (caption_) {
         const int textHeight = TextHeight(dc);
         RECT frame = client;
         frame.top = textHeight / 2 - 1;
         DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+        LOGBRUSH colour{};
+        GetObject(background, sizeof colour, &colour);
         SetBkMode(dc, OPAQUE);
-        SetBkColor(dc, static_cast<COLORREF>(Color::Silver));
+        SetBkColor(dc, colour.lbColor);
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         TextOutA(dc, 8, 0, caption_->c_str(), static_cast<int>(caption_->size()));
     } else {
