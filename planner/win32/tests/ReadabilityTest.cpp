@@ -37,7 +37,7 @@ const char* const kSettings =
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kBlack = 0x000000;
-constexpr std::uint32_t kSilver = 0xC0C0C0;
+constexpr std::uint32_t kYellow = 0xFFFF00;  // the black scheme's hyperlinks
 // A line of the form's font at 96 dpi: 11 pixels of character and leading.
 constexpr int kTextRow = 13;
 
@@ -144,7 +144,8 @@ protected:
 // In a black scheme every label and radio button shows its text in the
 // system's text colour on the system's face, in the main window, the weight
 // settings and the about box; the group boxes give up their silver for the
-// scheme's face, which their captions and labels need.
+// scheme's face, which their captions and labels need, and the about box's
+// link its blue for the scheme's hyperlink colour.
 // The scheme is chosen before the program starts: Windows tells running
 // programs of a new scheme too, Wine hands it only to those started after.
 TEST_F(ReadabilityTest, HighContrastShowsEveryTextInTheSystemColours) {
@@ -158,6 +159,11 @@ TEST_F(ReadabilityTest, HighContrastShowsEveryTextInTheSystemColours) {
             const RECT group{4, 100, 6, 102};
             EXPECT_EQ(CountColour(WindowOf(form, design, MainFormDesign().GroupBox1), group, kBlack), 4u)
                 << "the cargo group keeps its silver";
+        }
+        if (&design == &AboutDesign()) {
+            const Bounds& b = AboutDesign().Label6.BoundsRect;
+            const RECT link{b.Left, b.Top, b.Left + 40, b.Top + kTextRow};
+            EXPECT_GE(CountColour(form, link, kYellow), 20u) << "the link is not in the scheme's hyperlink colour";
         }
         for (const TControl* control : design.Controls) {
             if (!PlainText(*control)) continue;

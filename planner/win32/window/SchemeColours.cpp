@@ -28,3 +28,10 @@ HBRUSH BoxBackground(COLORREF design) {
     if (!brush) brush = CreateSolidBrush(design);
     return brush;
 }
+
+COLORREF LinkColour(COLORREF design, COLORREF ground) {
+    if (!HighContrastOn() && ContrastRatio(design, ground) >= kLeastTextContrast) return design;
+    // COLOR_HOTLIGHT: the scheme's hyperlinks, since Windows 98 and 2000.
+    const COLORREF link = GetSysColor(COLOR_HOTLIGHT);
+    return ContrastRatio(link, ground) >= kLeastTextContrast ? link : GetSysColor(COLOR_WINDOWTEXT);
+}

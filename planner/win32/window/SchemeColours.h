@@ -10,3 +10,8 @@ bool SchemeWinsOver(COLORREF designBackground);
 
 // The brush behind a box's text: its design colour, or the scheme's face.
 HBRUSH BoxBackground(COLORREF design);
+
+// A link's text colour on `ground`: the design's blue, unless the scheme must
+// win (high contrast, or the blue below 3:1 on the ground); then the scheme's
+// hyperlink colour, or its text colour where that reads no better.
+COLORREF LinkColour(COLORREF design, COLORREF ground);
