@@ -76,7 +76,7 @@ Pixels DecodeBitmap(const UnpackedBitmap& bitmap) {
             } else {
                 const std::size_t bit = static_cast<std::size_t>(x) * depth;
                 const unsigned index = (row[bit / 8] >> (8 - depth - bit % 8)) & ((1u << depth) - 1);
-                if (index < colours) colour = Le32(d, table + 4 * index) & 0xFFFFFFu;
+                if (index < colours) colour = Le32(d, table + std::size_t{4} * index) & 0xFFFFFFu;
             }
             pixels.rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width) +
                        static_cast<std::size_t>(x)] = colour;

@@ -82,15 +82,17 @@ Icon drawIcon(int size) {
         // label's pixels blend, their insides stay as drawn.
         Pixels squares{128, 128, {}};
         for (int y = 0; y < 128; ++y)
-            for (int x = 0; x < 128; ++x) squares.rgb.push_back(label.rgb[static_cast<size_t>(y / 4 * 32 + x / 4)]);
+            for (int x = 0; x < 128; ++x)
+                squares.rgb.push_back(label.rgb[static_cast<size_t>(y / 4) * 32 + static_cast<size_t>(x / 4)]);
         label = ScaleSmoothly(squares, size, size, true);
     }
     Icon ic{Image(size, size, kBlack), std::vector<uint8_t>(static_cast<size_t>(size) * size, 0)};
     const int grow = size % 32 == 0 ? size / 32 : 1;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const std::uint32_t c = size % 32 == 0 ? label.rgb[static_cast<size_t>(y / grow * 32 + x / grow)]
-                                                   : label.rgb[static_cast<size_t>(y * size + x)];
+            const std::uint32_t c =
+                size % 32 == 0 ? label.rgb[static_cast<size_t>(y / grow) * 32 + static_cast<size_t>(x / grow)]
+                               : label.rgb[static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)];
             if (c == 0) continue;
             ic.img.at(x, y) = rgb((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
             ic.opaque[static_cast<size_t>(y) * size + x] = 1;

@@ -16,8 +16,7 @@ TEST(ContrastTest, MeasuresAsWcagDoesWithRedInTheLowestByte) {
     };
     const auto c = [](Color colour) { return static_cast<std::uint32_t>(colour); };
     const std::vector<Case> cases = {
-        {c(Color::White), c(Color::Black), 21.0},
-        {c(Color::Silver), c(Color::Silver), 1.0},
+        {c(Color::White), c(Color::Black), 21.0},   {c(Color::Silver), c(Color::Silver), 1.0},
         {c(Color::White), c(Color::Silver), 1.82},   // a black scheme's text on the design's group boxes
         {c(Color::Black), c(Color::Silver), 11.54},  // the usual scheme's text on them
         {c(Color::Red), c(Color::Black), 5.25},      // the summaries in a black scheme

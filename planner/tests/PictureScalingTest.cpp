@@ -29,7 +29,7 @@ Pixels Make(int width, int height, const std::function<std::uint32_t(int, int)>&
 }
 
 std::uint32_t At(const Pixels& p, int x, int y) {
-    return p.rgb[static_cast<std::size_t>(y * p.width + x)];
+    return p.rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)];
 }
 
 TEST(PictureScalingTest, DecodesEveryKeptDepthTopRowFirst) {
@@ -79,8 +79,8 @@ TEST(PictureScalingTest, SeeThroughHolesStayHolesAndNothingElseTurnsPureBlack) {
     // Doubled: a hole while holes make half of a pixel or more, and the
     // hole's black never mixed into what shows.
     const Pixels grown = ScaleSmoothly(picture, 16, 1, true);
-    const std::vector<std::uint32_t> wanted{0, 0, 0, 0, 0, 0, 0, 0, 0x020202, 0x222222, 0x616161, 0x808080,
-                                            0x808080, 0x808080, 0x808080, 0x808080};
+    const std::vector<std::uint32_t> wanted{
+        0, 0, 0, 0, 0, 0, 0, 0, 0x020202, 0x222222, 0x616161, 0x808080, 0x808080, 0x808080, 0x808080, 0x808080};
     EXPECT_EQ(grown.rgb, wanted);
     // Colours that average to black show as the darkest colour that is no hole.
     const Pixels dark = Make(3, 1, [](int x, int) { return 1u << (8 * x); });
@@ -97,8 +97,8 @@ TEST(PictureScalingTest, TakesTheSetDrawnForTheScreenOrTheNextLarger) {
         int taken;
     };
     const std::vector<Case> cases = {
-        {96, {96, 192}, 96},   {120, {96, 192}, 192},      {144, {192, 96, 144}, 144}, {168, {96, 144, 192}, 192},
-        {192, {96, 192}, 192}, {288, {96, 192}, 192},      {72, {192, 96}, 96},        {144, {96}, 96},
+        {96, {96, 192}, 96},   {120, {96, 192}, 192}, {144, {192, 96, 144}, 144}, {168, {96, 144, 192}, 192},
+        {192, {96, 192}, 192}, {288, {96, 192}, 192}, {72, {192, 96}, 96},        {144, {96}, 96},
     };
     for (const Case& c : cases) EXPECT_EQ(PictureSetFor(c.screen, c.sets), c.taken) << c.screen;
 }

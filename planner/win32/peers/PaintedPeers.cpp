@@ -185,8 +185,8 @@ SIZE PicturePeer::ShownSize(SIZE design, const RECT& client) const {
     SIZE size{Scaled(design.cx), Scaled(design.cy)};
     if (!image_.Center || design.cx <= 0 || design.cy <= 0) return size;
     if (client.right <= size.cx && client.bottom <= size.cy) return size;
-    const double cover = std::max(static_cast<double>(client.right) / design.cx,
-                                  static_cast<double>(client.bottom) / design.cy);
+    const double cover =
+        std::max(static_cast<double>(client.right) / design.cx, static_cast<double>(client.bottom) / design.cy);
     return SIZE{static_cast<LONG>(std::ceil(design.cx * cover)), static_cast<LONG>(std::ceil(design.cy * cover))};
 }
 

@@ -30,8 +30,9 @@ TEST(ManifestTest, DeclaresSystemDpiAwarenessAndNoExecutionLevel) {
     ASSERT_FALSE(manifest.empty()) << "Lastora.exe carries no manifest";
     EXPECT_NE(manifest.find("<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\">"),
               std::string::npos);
-    EXPECT_NE(manifest.find("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true</dpiAware>"),
-              std::string::npos)
+    EXPECT_NE(
+        manifest.find("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true</dpiAware>"),
+        std::string::npos)
         << manifest;
     // Per-monitor awareness would ask for a rescaling the windows do not do.
     EXPECT_EQ(manifest.find("PerMonitor"), std::string::npos) << manifest;
