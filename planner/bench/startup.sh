@@ -11,7 +11,8 @@
 # ORV_BUILD_DIR picks the build folder (default: build); LASTORA picks another
 # Lastora.exe to time; OLD_LASTORA an older build (e.g. of main) to time in
 # the same rounds, for the ratio of new to old; ROUNDS the number of starts of
-# each (default 7).
+# each (default 7); DPI the screen's dpi for the run (e.g. 144; default the
+# prefix's own), put back after.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$(realpath -m "${ORV_BUILD_DIR:-$root/build}")"
@@ -34,6 +35,27 @@ folder="$(mktemp -d)"
 trap 'rm -rf "$folder"' EXIT
 cp -r "$root/sample/orvanta/." "$folder/"
 printf '[tool_settings]\r\nstart_screen_delay=1\r\n' >"$folder/Lastora.cfg"
+
+# The dpi in both places Wine reads it from (newer versions the user's
+# desktop settings, older ones the hardware profile); put back at the end.
+dpi_keys=('HKCU\Control Panel\Desktop' 'HKCC\Software\Fonts')
+old_dpis=()
+put_back_dpi() {
+  for i in "${!dpi_keys[@]}"; do
+    if [ -n "${old_dpis[$i]}" ]; then
+      wine reg add "${dpi_keys[$i]}" /v LogPixels /t REG_DWORD /d "${old_dpis[$i]}" /f >/dev/null 2>&1
+    else
+      wine reg delete "${dpi_keys[$i]}" /v LogPixels /f >/dev/null 2>&1
+    fi
+  done
+}
+if [ -n "${DPI:-}" ]; then
+  for key in "${dpi_keys[@]}"; do
+    old_dpis+=("$( (wine reg query "$key" /v LogPixels 2>/dev/null || true) | tr -d '\r' | awk '/LogPixels/ {print $3}')")
+    wine reg add "$key" /v LogPixels /t REG_DWORD /d "$DPI" /f >/dev/null 2>&1
+  done
+  trap 'put_back_dpi; rm -rf "$folder"' EXIT
+fi
 
 windows_path() { winepath -w "$1" 2>/dev/null; }
 folder_w="$(windows_path "$folder")"

@@ -66,6 +66,14 @@ TEST(PictureScalingTest, ShrinksByAveragingAndGrowsByBlending) {
                                                      0xBFBFBF, 0xFFFFFF}));
     // The same size gives the same pixels.
     EXPECT_EQ(ScaleSmoothly(ramp, 3, 1, false).rgb, ramp.rgb);
+    // One colour stays that colour at every size, to the last row and column.
+    const Pixels plain = Make(7, 5, [](int, int) { return 0xFFC0C0u; });
+    for (int width = 1; width <= 17; ++width)
+        for (int height : {1, 2, 3, 4, 6, 11}) {
+            const Pixels scaled = ScaleSmoothly(plain, width, height, true);
+            ASSERT_EQ(scaled.rgb, std::vector<std::uint32_t>(static_cast<std::size_t>(width * height), 0xFFC0C0u))
+                << width << " x " << height;
+        }
 }
 
 TEST(PictureScalingTest, SeeThroughHolesStayHolesAndNothingElseTurnsPureBlack) {

@@ -133,7 +133,8 @@ AccessibleFacts GaugePeer::Accessible(HWND part) const {
 }
 
 void GaugePeer::Paint(HDC dc, const RECT& client) {
-    FrameRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    // The frame is no colour of the design: the scheme's window frame.
+    FrameRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME));
     RECT inner = client;
     InflateRect(&inner, -1, -1);
     const int width = inner.right - inner.left;
