@@ -79,46 +79,48 @@ Taps TapsFor(int from, int to) {
 
 }  // namespace
 
-Pixels DecodeBitmap(const UnpackedBitmap& bitmap) {
+void DecodeRow(const UnpackedBitmap& bitmap, int y, std::uint32_t* row) {
     const std::vector<std::uint8_t>& d = bitmap.file;
-    Pixels pixels;
+    const auto width = static_cast<std::size_t>(Le32(d, 18));
     const auto height = static_cast<std::int32_t>(Le32(d, 22));
-    pixels.width = static_cast<int>(Le32(d, 18));
-    pixels.height = std::abs(height);
     const std::uint32_t depth = Le16(d, 28);
-    const std::size_t stride = (static_cast<std::size_t>(pixels.width) * depth + 31) / 32 * 4;
+    const std::size_t stride = (width * depth + 31) / 32 * 4;
     const std::size_t table = bitmap.info + Le32(d, bitmap.info);
     const std::size_t colours = depth <= 8 ? (Le32(d, 46) ? Le32(d, 46) : std::size_t{1} << depth) : 0;
-    pixels.rgb.resize(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height));
-    for (int y = 0; y < pixels.height; ++y) {
-        const std::size_t storedRow = height > 0 ? static_cast<std::size_t>(pixels.height - 1 - y) : y;
-        const std::uint8_t* row = d.data() + bitmap.bits + storedRow * stride;
-        for (int x = 0; x < pixels.width; ++x) {
-            std::uint32_t colour = 0;
-            if (depth >= 24) {
-                const std::uint8_t* p = row + static_cast<std::size_t>(x) * (depth / 8);
-                colour = p[0] | (p[1] << 8) | (p[2] << 16);
-            } else {
-                const std::size_t bit = static_cast<std::size_t>(x) * depth;
-                const unsigned index = (row[bit / 8] >> (8 - depth - bit % 8)) & ((1u << depth) - 1);
-                if (index < colours) colour = Le32(d, table + std::size_t{4} * index) & 0xFFFFFFu;
-            }
-            pixels.rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width) +
-                       static_cast<std::size_t>(x)] = colour;
+    const std::size_t stored = height > 0 ? static_cast<std::size_t>(height - 1 - y) : static_cast<std::size_t>(y);
+    const std::uint8_t* bits = d.data() + bitmap.bits + stored * stride;
+    for (std::size_t x = 0; x < width; ++x) {
+        std::uint32_t colour = 0;
+        if (depth >= 24) {
+            const std::uint8_t* p = bits + x * (depth / 8);
+            colour = p[0] | (p[1] << 8) | (p[2] << 16);
+        } else {
+            const std::size_t bit = x * depth;
+            const unsigned index = (bits[bit / 8] >> (8 - depth - bit % 8)) & ((1u << depth) - 1);
+            if (index < colours) colour = Le32(d, table + std::size_t{4} * index) & 0xFFFFFFu;
         }
+        row[x] = colour;
     }
+}
+
+Pixels DecodeBitmap(const UnpackedBitmap& bitmap) {
+    Pixels pixels;
+    pixels.width = static_cast<int>(Le32(bitmap.file, 18));
+    pixels.height = std::abs(static_cast<std::int32_t>(Le32(bitmap.file, 22)));
+    pixels.rgb.resize(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height));
+    for (int y = 0; y < pixels.height; ++y)
+        DecodeRow(bitmap, y, pixels.rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width));
     return pixels;
 }
 
 // Row by row: the old rows a new row takes are first blended into one row
 // of the old width, which is then blended across into the new row. Colours
 // are summed premultiplied by the share of each pixel that shows.
-Pixels ScaleSmoothly(const Pixels& from, int width, int height, bool seeThroughBlack) {
-    Pixels to{width, height, {}};
-    if (width <= 0 || height <= 0 || from.width <= 0 || from.height <= 0) return to;
-    const Taps across = TapsFor(from.width, width), down = TapsFor(from.height, height);
-    const auto oldWidth = static_cast<std::size_t>(from.width), newWidth = static_cast<std::size_t>(width);
-    to.rgb.resize(newWidth * static_cast<std::size_t>(height));
+void ScaleSmoothly(int fromWidth, int fromHeight, const RowReader& read, int width, int height, bool seeThroughBlack,
+                   std::uint32_t* to) {
+    if (width <= 0 || height <= 0 || fromWidth <= 0 || fromHeight <= 0) return;
+    const Taps across = TapsFor(fromWidth, width), down = TapsFor(fromHeight, height);
+    const auto oldWidth = static_cast<std::size_t>(fromWidth), newWidth = static_cast<std::size_t>(width);
     std::vector<std::uint32_t> row(oldWidth * 4);  // red, green, blue, shown: each times kWhole
     for (int y = 0; y < height; ++y) {
         std::fill(row.begin(), row.end(), 0u);
@@ -126,7 +128,7 @@ Pixels ScaleSmoothly(const Pixels& from, int width, int height, bool seeThroughB
         for (std::size_t k = 0; k < down.count; ++k) {
             const std::uint32_t share = down.shares[static_cast<std::size_t>(y) * down.count + k];
             if (share == 0) continue;
-            const std::uint32_t* source = from.rgb.data() + (static_cast<std::size_t>(firstRow) + k) * oldWidth;
+            const std::uint32_t* source = read(firstRow + static_cast<int>(k));
             for (std::size_t x = 0; x < oldWidth; ++x) {
                 const std::uint32_t colour = source[x];
                 if (seeThroughBlack && colour == 0) continue;
@@ -137,7 +139,7 @@ Pixels ScaleSmoothly(const Pixels& from, int width, int height, bool seeThroughB
                 sum[3] += share;
             }
         }
-        std::uint32_t* target = to.rgb.data() + static_cast<std::size_t>(y) * newWidth;
+        std::uint32_t* target = to + static_cast<std::size_t>(y) * newWidth;
         for (std::size_t x = 0; x < newWidth; ++x) {
             std::uint32_t sum[4] = {0, 0, 0, 0};
             const std::uint32_t* shares = &across.shares[x * across.count];
@@ -155,6 +157,16 @@ Pixels ScaleSmoothly(const Pixels& from, int width, int height, bool seeThroughB
             target[x] = colour;
         }
     }
+}
+
+Pixels ScaleSmoothly(const Pixels& from, int width, int height, bool seeThroughBlack) {
+    Pixels to{width, height, {}};
+    if (width <= 0 || height <= 0) return to;
+    to.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const auto row = [&from](int y) {
+        return from.rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(from.width);
+    };
+    ScaleSmoothly(from.width, from.height, row, width, height, seeThroughBlack, to.rgb.data());
     return to;
 }
 

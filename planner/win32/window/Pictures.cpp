@@ -36,18 +36,30 @@ HBITMAP DibOf(const UnpackedBitmap& bitmap) {
     return made;
 }
 
-// A top-down DIB section of 32 bits per pixel: 0x00RRGGBB is its byte order.
-HBITMAP DibOf(const Pixels& pixels) {
+// The set's pixels resampled straight into a top-down DIB section of 32 bits
+// per pixel (0x00RRGGBB is its byte order), a row of the set decoded at a
+// time: no other copy of either picture is made.
+HBITMAP ResampledDib(const UnpackedBitmap& set, SIZE setSize, SIZE size, bool seeThrough) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = pixels.width;
-    info.bmiHeader.biHeight = -pixels.height;
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     HBITMAP made = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (made) std::memcpy(bits, pixels.rgb.data(), pixels.rgb.size() * sizeof pixels.rgb[0]);
+    if (!made) return nullptr;
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(setSize.cx));
+    const auto read = [&](int y) {
+        DecodeRow(set, y, row.data());
+        return row.data();
+    };
+    auto* pixels = static_cast<std::uint32_t*>(bits);
+    ScaleSmoothly(setSize.cx, setSize.cy, read, size.cx, size.cy, seeThrough, pixels);
+    // The bottom-left pixel names the see-through colour, as in the drawn
+    // pictures; alone in its corner, the resampling would blend it away.
+    if (seeThrough) pixels[static_cast<std::size_t>(size.cy - 1) * static_cast<std::size_t>(size.cx)] = 0;
     return made;
 }
 
@@ -75,7 +87,10 @@ HBITMAP GetPicture(const std::string& name, const PictureSizer& sizer, bool seeT
     }
     int dpi = PictureSetFor(ScreenDpi(), kSetDpis);
     std::optional<UnpackedBitmap> set = UnpackResource(dpi == 96 ? name : name + "_" + std::to_string(dpi));
-    if (!set && dpi != 96) set = UnpackResource(name), dpi = 96;
+    if (!set && dpi != 96) {  // a picture drawn for 96 dpi only
+        set = UnpackResource(name);
+        dpi = 96;
+    }
     if (!set) return nullptr;
     const SIZE setSize{HeaderValue(*set, 18), HeaderValue(*set, 22)};
     // Sets drawn for other dpis are the 96-dpi picture's size times dpi/96, rounded.
@@ -85,14 +100,8 @@ HBITMAP GetPicture(const std::string& name, const PictureSizer& sizer, bool seeT
     if (wanted.cx <= 0 || wanted.cy <= 0) return nullptr;
     if (picture.bitmap) DeleteObject(picture.bitmap);
     picture.size = wanted;
-    if (wanted.cx == setSize.cx && wanted.cy == setSize.cy) {
-        picture.bitmap = DibOf(*set);
-        return picture.bitmap;
-    }
-    Pixels pixels = ScaleSmoothly(DecodeBitmap(*set), wanted.cx, wanted.cy, seeThrough);
-    // The bottom-left pixel names the see-through colour, as in the drawn
-    // pictures; alone in its corner, the resampling would blend it away.
-    if (seeThrough) pixels.rgb[static_cast<std::size_t>(wanted.cy - 1) * static_cast<std::size_t>(wanted.cx)] = 0;
-    picture.bitmap = DibOf(pixels);
+    picture.bitmap = wanted.cx == setSize.cx && wanted.cy == setSize.cy
+                         ? DibOf(*set)
+                         : ResampledDib(*set, setSize, wanted, seeThrough);
     return picture.bitmap;
 }
