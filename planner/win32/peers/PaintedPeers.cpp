@@ -88,7 +88,8 @@ void BoxPeer::Paint(HDC dc, const RECT& client) {
         SetBkMode(dc, OPAQUE);
         SetBkColor(dc, colour.lbColor);
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        TextOutA(dc, 8, 0, caption_->c_str(), static_cast<int>(caption_->size()));
+        // Set in from the frame's corner as far as the rest scales.
+        TextOutA(dc, Scaled(8), 0, caption_->c_str(), static_cast<int>(caption_->size()));
     } else {
         PaintBevel(dc, client);
     }
