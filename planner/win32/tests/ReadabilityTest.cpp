@@ -238,7 +238,7 @@ TEST_F(ReadabilityTest, HighContrastTextsStandOutAsInTheUsualScheme) {
     }
 }
 
-// At 96, 120 and 144 dpi (the large-font MS Sans Serif above 96) every
+// At 96, 120, 144 and 192 dpi (the large-font MS Sans Serif above 96) every
 // window and control takes its design place times dpi/96, and no label's
 // text runs into the control beside it or out of its window; radio buttons
 // show their text whole.
@@ -302,7 +302,7 @@ TEST_P(DpiTest, WindowsScaleByTheScreenDpiWithNoTextCut) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Dpi, DpiTest, ::testing::Values(96, 120, 144),
+INSTANTIATE_TEST_SUITE_P(Dpi, DpiTest, ::testing::Values(96, 120, 144, 192),
                          [](const auto& dpi) { return std::to_string(dpi.param); });
 
 // Only the control with the focus looks focused: a preset box left behind
