@@ -9,8 +9,10 @@
 # Prints the medians of 7 rounds and the ratios.
 #   bash planner/bench/startup.sh
 # ORV_BUILD_DIR picks the build folder (default: build); LASTORA picks another
-# Lastora.exe to time (e.g. an older build kept for comparison); ROUNDS the
-# number of starts of each (default 7).
+# Lastora.exe to time; OLD_LASTORA an older build (e.g. of main) to time in
+# the same rounds, for the ratio of new to old; ROUNDS the number of starts of
+# each (default 7); DPI the screen's dpi for the run (e.g. 144; default the
+# prefix's own), put back after.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$(realpath -m "${ORV_BUILD_DIR:-$root/build}")"
@@ -20,6 +22,7 @@ cmake -S "$root" -B "$build" -G Ninja >/dev/null
 cmake --build "$build" >/dev/null
 bench="$build/win32/planner/bench"
 lastora="$(realpath "${LASTORA:-$build/win32/planner/win32/Lastora.exe}")"
+old="${OLD_LASTORA:+$(realpath "$OLD_LASTORA")}"
 
 export ORV_STATE_DIR="$build"
 # The display is read after the preparation: it may have started a new one
@@ -32,6 +35,27 @@ folder="$(mktemp -d)"
 trap 'rm -rf "$folder"' EXIT
 cp -r "$root/sample/orvanta/." "$folder/"
 printf '[tool_settings]\r\nstart_screen_delay=1\r\n' >"$folder/Lastora.cfg"
+
+# The dpi in both places Wine reads it from (newer versions the user's
+# desktop settings, older ones the hardware profile); put back at the end.
+dpi_keys=('HKCU\Control Panel\Desktop' 'HKCC\Software\Fonts')
+old_dpis=()
+put_back_dpi() {
+  for i in "${!dpi_keys[@]}"; do
+    if [ -n "${old_dpis[$i]}" ]; then
+      wine reg add "${dpi_keys[$i]}" /v LogPixels /t REG_DWORD /d "${old_dpis[$i]}" /f >/dev/null 2>&1
+    else
+      wine reg delete "${dpi_keys[$i]}" /v LogPixels /f >/dev/null 2>&1
+    fi
+  done
+}
+if [ -n "${DPI:-}" ]; then
+  for key in "${dpi_keys[@]}"; do
+    old_dpis+=("$( (wine reg query "$key" /v LogPixels 2>/dev/null || true) | tr -d '\r' | awk '/LogPixels/ {print $3}')")
+    wine reg add "$key" /v LogPixels /t REG_DWORD /d "$DPI" /f >/dev/null 2>&1
+  done
+  trap 'put_back_dpi; rm -rf "$folder"' EXIT
+fi
 
 windows_path() { winepath -w "$1" 2>/dev/null; }
 folder_w="$(windows_path "$folder")"
@@ -59,11 +83,20 @@ start "$bench/bare_window.exe" "$bare_caption" >/dev/null
 start "$lastora" "$main_caption" >/dev/null
 from_shell "$bench/bare_window.exe" "$bare_caption" >/dev/null
 from_shell "$lastora" "$main_caption" >/dev/null
-bare=() planner=()
+if [ -n "$old" ]; then
+  start "$old" "$main_caption" >/dev/null
+  from_shell "$old" "$main_caption" >/dev/null
+fi
+bare=() planner=() older=()
 for i in $(seq "$rounds"); do
   bare+=("$(start "$bench/bare_window.exe" "$bare_caption") $(from_shell "$bench/bare_window.exe" "$bare_caption")")
   planner+=("$(start "$lastora" "$main_caption") $(from_shell "$lastora" "$main_caption")")
-  echo "round $i: bare ${bare[-1]}, Lastora ${planner[-1]} (ms KiB ms)"
+  line="round $i: bare ${bare[-1]}, Lastora ${planner[-1]}"
+  if [ -n "$old" ]; then
+    older+=("$(start "$old" "$main_caption") $(from_shell "$old" "$main_caption")")
+    line="$line, old Lastora ${older[-1]}"
+  fi
+  echo "$line (ms KiB ms)"
 done
 
 column() { printf '%s\n' "${@:2}" | awk -v c="$1" '{print $c}' | median; }
@@ -75,3 +108,9 @@ row "bare window program" "$bare_ms" "$bare_kib" "$bare_shell"
 row "Lastora.exe" "$planner_ms" "$planner_kib" "$planner_shell"
 awk -v a="$planner_ms" -v b="$bare_ms" -v c="$planner_kib" -v d="$bare_kib" -v e="$planner_shell" -v f="$bare_shell" \
   'BEGIN {printf "%-22s %8.2fx         %8.2fx            %8.2fx\n", "ratio", a / b, c / d, e / f}'
+if [ -n "$old" ]; then
+  old_ms=$(column 1 "${older[@]}") old_kib=$(column 2 "${older[@]}") old_shell=$(column 3 "${older[@]}")
+  row "old Lastora.exe" "$old_ms" "$old_kib" "$old_shell"
+  awk -v a="$planner_ms" -v b="$old_ms" -v c="$planner_kib" -v d="$old_kib" -v e="$planner_shell" -v f="$old_shell" \
+    'BEGIN {printf "%-22s %8.2fx         %8.2fx            %8.2fx\n", "new / old", a / b, c / d, e / f}'
+fi

@@ -199,16 +199,16 @@ TEST_F(WindowPictures, EveryWindowOfARun) {
     ASSERT_TRUE(program_->WaitForExit());
 }
 
-// The main window at 120 dpi (Windows' large fonts) and the weight settings
-// in a black high-contrast scheme; each run of the program reads the setting
-// at its start.
+// The main window at 144 dpi (150 %), and the main window and the weight
+// settings in a black high-contrast scheme; each run of the program reads
+// the setting at its start.
 TEST_F(WindowPictures, LargeFontsAndHighContrast) {
     ASSERT_NO_FATAL_FAILURE(WriteSample(true));
     {
-        ScreenDpiSetting largeFonts(120);
+        ScreenDpiSetting largeFonts(144);
         Start();
         main_ = program_->WaitForForm(kMainCaption, LastoraProcess::kStartTimeoutMs);
-        SaveWindow(*program_, main_, "main-120dpi");
+        SaveWindow(*program_, main_, "main-144dpi");
         LastoraProcess::CloseWindow(main_);
         ASSERT_TRUE(program_->WaitForExit());
     }
@@ -216,6 +216,7 @@ TEST_F(WindowPictures, LargeFontsAndHighContrast) {
     Start();
     main_ = program_->WaitForForm(kMainCaption, LastoraProcess::kStartTimeoutMs);
     ASSERT_NE(main_, nullptr);
+    SaveWindow(*program_, main_, "main-high-contrast");
     Menu("WeightSettings1");
     HWND weights = program_->WaitForForm("LASTORA weight settings:");
     SaveWindow(*program_, weights, "weight-settings-high-contrast");

@@ -11,7 +11,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # Tall enough for the whole page (ImageMagick's policy takes at most 16000
 # pixels); the blank below the page is cut off after.
-window_height=15000
+window_height=16000
 
 # render <page.html> <out.png>: prints the height of the page's picture.
 render() {

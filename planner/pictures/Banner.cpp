@@ -5,9 +5,9 @@
 
 namespace pictures {
 
-Image drawBanner() {
+Image drawBanner(double zoom) {
     const int W = 415, H = 57;
-    Canvas cv(W, H, 4, kBlack);
+    Canvas cv(W, H, 4, kBlack, zoom);
     cv.rect(0, 0, W, H, [](double x, double y) {
         double t = std::pow(std::clamp((x - 40) / 360.0, 0.0, 1.0), 1.1);
         RGB c = mix(kBlack, rgb(196, 8, 12), t);

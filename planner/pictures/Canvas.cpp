@@ -12,7 +12,7 @@ void Canvas::fill(const std::vector<Path>& contours, const Shader& shade, double
     for (const auto& c : contours) {
         std::vector<Pt> d;
         for (const auto& p : c) {
-            Pt q{(ox_ + sx_ * p.x) * s_, (oy_ + sy_ * p.y) * s_};
+            Pt q{(ox_ + sx_ * p.x) * zoom_ * s_, (oy_ + sy_ * p.y) * zoom_ * s_};
             ymin = std::min(ymin, q.y);
             ymax = std::max(ymax, q.y);
             d.push_back(q);
@@ -38,8 +38,8 @@ void Canvas::fill(const std::vector<Path>& contours, const Shader& shade, double
             int i0 = std::max(0, static_cast<int>(std::ceil(xs[k] - 0.5)));
             int i1 = std::min(W - 1, static_cast<int>(std::floor(xs[k + 1] - 0.5)));
             for (int i = i0; i <= i1; ++i) {
-                double mx = ((i + 0.5) / s_ - ox_) / sx_;
-                double my = (yc / s_ - oy_) / sy_;
+                double mx = ((i + 0.5) / (s_ * zoom_) - ox_) / sx_;
+                double my = (yc / (s_ * zoom_) - oy_) / sy_;
                 RGB c = shade(mx, my);
                 RGB& dst = buf_[static_cast<size_t>(j) * W + i];
                 dst = alpha >= 1.0 ? c : mix(dst, c, alpha);

@@ -1,6 +1,7 @@
 #pragma once
 // A supersampled raster that fills and strokes paths, and the path helpers
 // the scenes draw with.
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -20,8 +21,14 @@ using Shader = std::function<RGB(double, double)>;
 // pictures of different size (the side view is reused on the splash).
 class Canvas {
 public:
-    Canvas(int w, int h, int ss, RGB bg)
-        : w_(w), h_(h), s_(ss), buf_(static_cast<size_t>(w) * ss * (static_cast<size_t>(h) * ss), bg) {}
+    // A w x h model drawn `zoom` times larger (a picture for a screen of
+    // zoom x 96 dpi): w * zoom x h * zoom pixels, rounded.
+    Canvas(int w, int h, int ss, RGB bg, double zoom = 1)
+        : w_(static_cast<int>(std::lround(w * zoom))),
+          h_(static_cast<int>(std::lround(h * zoom))),
+          s_(ss),
+          zoom_(zoom),
+          buf_(static_cast<size_t>(w_) * ss * (static_cast<size_t>(h_) * ss), bg) {}
 
     void setTransform(double scale, double ox, double oy) { setTransform(scale, scale, ox, oy); }
     void setTransform(double sx, double sy, double ox, double oy) {
@@ -76,6 +83,7 @@ public:
 
 private:
     int w_, h_, s_;
+    double zoom_;
     std::vector<RGB> buf_;
     double sx_ = 1, sy_ = 1, ox_ = 0, oy_ = 0;
 };

@@ -6,6 +6,7 @@
 // Usage: draw_pictures <output-folder>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Image.h"
 #include "PictureFiles.h"
@@ -13,6 +14,18 @@
 #include "Scenes.h"
 
 using namespace pictures;
+
+namespace {
+
+// An icon as the about box shows it: the label on the dialog grey.
+Image onDialogGrey(const Icon& icon) {
+    Image view(icon.img.w, icon.img.h, kSilver);
+    for (std::size_t i = 0; i < view.px.size(); ++i)
+        if (icon.opaque[i]) view.px[i] = icon.img.px[i];
+    return view;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -36,17 +49,15 @@ int main(int argc, char** argv) {
     ok &= writePng(dir + "wingview.png", wing);
     ok &= writePng(dir + "wingview_over_gauge.png", overGauge(wing, 34, 32, 199, 57));
 
-    Icon icon32 = drawIcon(32), icon16 = drawIcon(16);
-    ok &= writeIco(dir + "icon.ico", {icon32, icon16});
-    Image iconView(32, 32, kSilver);  // preview and about-box picture: label on the dialog grey
-    for (int i = 0; i < 32 * 32; ++i)
-        if (icon32.opaque[i]) iconView.px[i] = icon32.img.px[i];
+    // The window icon in the sizes Windows asks for at 96 to 192 dpi (large
+    // icons of 32 to 64 pixels, small ones of 16 to 32).
+    std::vector<Icon> icons;
+    for (int size : {32, 16, 48, 24, 64, 40, 20}) icons.push_back(drawIcon(size));
+    ok &= writeIco(dir + "icon.ico", icons);
+    const Image iconView = onDialogGrey(icons[0]);  // preview and about-box picture
     ok &= writeBmp(dir + "icon.bmp", iconView);
     ok &= writePng(dir + "icon.png", iconView);
-    Image icon16View(16, 16, kSilver);
-    for (int i = 0; i < 16 * 16; ++i)
-        if (icon16.opaque[i]) icon16View.px[i] = icon16.img.px[i];
-    ok &= writePng(dir + "icon16.png", icon16View);
+    ok &= writePng(dir + "icon16.png", onDialogGrey(icons[1]));
 
     Image splash = drawSplash();
     Indexed splashQ = quantize(splash, 256);
@@ -57,6 +68,20 @@ int main(int argc, char** argv) {
     Indexed emblemQ = quantize(emblem, 16);
     ok &= writeBmp(dir + "emblem.bmp", emblem, 4, &emblemQ);
     ok &= writePng(dir + "emblem.png", expand(emblem, emblemQ));
+
+    // The same pictures for screens of 192 dpi (200 %), which the program
+    // also makes smaller for 120 and 144 dpi. No previews: they show the same.
+    const double zoom = 2;
+    ok &= writeBmp(dir + "banner_192.bmp", drawBanner(zoom));
+    ok &= writeBmp(dir + "sideview_192.bmp", drawSideView(zoom));
+    ok &= writeBmp(dir + "wingview_192.bmp", drawWingView(zoom));
+    ok &= writeBmp(dir + "icon_192.bmp", onDialogGrey(icons[4]));
+    Image splash2 = drawSplash(zoom);
+    Indexed splash2Q = quantize(splash2, 256);
+    ok &= writeBmp(dir + "splash_192.bmp", splash2, 8, &splash2Q);
+    Image emblem2 = drawEmblemPicture(zoom);
+    Indexed emblem2Q = quantize(emblem2, 16);
+    ok &= writeBmp(dir + "emblem_192.bmp", emblem2, 4, &emblem2Q);
 
     return ok ? 0 : 1;
 }

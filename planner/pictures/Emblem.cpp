@@ -66,8 +66,8 @@ void drawEmblem(Canvas& cv) {
     cv.rect(cx - 2.2, 19, cx + 2.2, 23, kBlack);  // neck
 }
 
-Image drawEmblemPicture() {
-    Canvas cv(103, 84, 4, kBlack);
+Image drawEmblemPicture(double zoom) {
+    Canvas cv(103, 84, 4, kBlack, zoom);
     drawEmblem(cv);
     return cv.resolve();
 }

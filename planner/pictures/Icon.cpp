@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#include "core/PictureScaling.h"
 
 namespace pictures {
 
+namespace {
+
 // Drawn pixel by pixel: at 32 and 16 pixels smoothing only blurs.
-Icon drawIcon(int size) {
+Icon drawPixelIcon(int size) {
     Icon ic{Image(size, size, kBlack), std::vector<uint8_t>(static_cast<size_t>(size) * size, 0)};
     auto put = [&](int x, int y, RGB c) {
         if (x < 0 || y < 0 || x >= size || y >= size) return;
@@ -55,6 +60,43 @@ Icon drawIcon(int size) {
         for (int x = 3; x <= 12; ++x)  // lettering too small to read: a stencilled line
             if (x != 6 && x != 10) put(x, 12, ink);
     }
+    return ic;
+}
+
+}  // namespace
+
+// 16 and 32 pixels as drawn; a multiple of 32 as the 32-pixel label with
+// each pixel grown to a square, crisp; any other size smoothly from the
+// 32-pixel label, a pixel showing where the label covers half of it or more.
+Icon drawIcon(int size) {
+    if (size == 16 || size == 32) return drawPixelIcon(size);
+    const Icon base = drawPixelIcon(32);
+    Pixels label{32, 32, {}};
+    for (std::size_t i = 0; i < base.img.px.size(); ++i) {
+        const RGB c = base.img.px[i];
+        // The label has no pure black of its own: black is where it is not.
+        label.rgb.push_back(base.opaque[i] ? (std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b) : 0);
+    }
+    if (size % 32 != 0) {
+        // Each pixel grown to 4 x 4, then averaged down: the edges of the
+        // label's pixels blend, their insides stay as drawn.
+        Pixels squares{128, 128, {}};
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x)
+                squares.rgb.push_back(label.rgb[static_cast<size_t>(y / 4) * 32 + static_cast<size_t>(x / 4)]);
+        label = ScaleSmoothly(squares, size, size, true);
+    }
+    Icon ic{Image(size, size, kBlack), std::vector<uint8_t>(static_cast<size_t>(size) * size, 0)};
+    const int grow = size % 32 == 0 ? size / 32 : 1;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const std::uint32_t c =
+                size % 32 == 0 ? label.rgb[static_cast<size_t>(y / grow) * 32 + static_cast<size_t>(x / grow)]
+                               : label.rgb[static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)];
+            if (c == 0) continue;
+            ic.img.at(x, y) = rgb((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+            ic.opaque[static_cast<size_t>(y) * size + x] = 1;
+        }
     return ic;
 }
 

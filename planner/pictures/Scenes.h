@@ -1,5 +1,6 @@
 #pragma once
-// The planner's pictures, each drawn from scratch.
+// The planner's pictures, each drawn from scratch. `zoom` draws a picture
+// for a screen of zoom x 96 dpi: the same model, that many times larger.
 #include <cstdint>
 #include <vector>
 
@@ -9,11 +10,11 @@
 namespace pictures {
 
 // The banner along the top of the main window.
-Image drawBanner();
+Image drawBanner(double zoom = 1);
 
 // The aircraft from the side and its wing from above, on the group box colour.
-Image drawSideView();
-Image drawWingView();
+Image drawSideView(double zoom = 1);
+Image drawWingView(double zoom = 1);
 
 struct SideStyle {
     bool cutaway = true;  // open cargo hold with crates
@@ -30,10 +31,10 @@ void drawTransportSide(Canvas& cv, const SideStyle& st);
 
 // The maker's emblem in a 103 x 84 model box, and as a picture of its own.
 void drawEmblem(Canvas& cv);
-Image drawEmblemPicture();
+Image drawEmblemPicture(double zoom = 1);
 
 // The start-up picture.
-Image drawSplash();
+Image drawSplash(double zoom = 1);
 
 // The window icon, with the pixels it covers.
 struct Icon {

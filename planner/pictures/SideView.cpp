@@ -201,8 +201,8 @@ void drawTransportSide(Canvas& cv, const SideStyle& st) {
     cv.ellipse(238, 29.4, 1.8, 1.4, rgb(210, 40, 40));
 }
 
-Image drawSideView() {
-    Canvas cv(367, 111, 4, kSilver);
+Image drawSideView(double zoom) {
+    Canvas cv(367, 111, 4, kSilver, zoom);
     drawTransportSide(cv, SideStyle{});
     Image img = cv.resolve(true);
     img.at(0, img.h - 1) = kBlack;  // the bottom-left pixel names the transparent colour

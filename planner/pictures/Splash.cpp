@@ -6,10 +6,10 @@
 
 namespace pictures {
 
-Image drawSplash() {
+Image drawSplash(double zoom) {
     const int W = 462, H = 321;
     const double horizon = 214;
-    Canvas cv(W, H, 3, kBlack);
+    Canvas cv(W, H, 3, kBlack, zoom);
     // Sky, deep blue overhead to hazy near the horizon.
     cv.rect(0, 0, W, horizon + 1, [horizon](double, double y) {
         double t = y / horizon;

@@ -115,8 +115,8 @@ void drawWingTop(Canvas& cv) {
 
 }  // namespace
 
-Image drawWingView() {
-    Canvas cv(367, 111, 4, kSilver);
+Image drawWingView(double zoom) {
+    Canvas cv(367, 111, 4, kSilver, zoom);
     drawWingTop(cv);
     Image img = cv.resolve(true);
     img.at(0, img.h - 1) = kBlack;

@@ -4,6 +4,7 @@
 //
 // Usage: check_pictures <folder>   (exit status 0 when every check passes)
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -67,32 +68,36 @@ void checkBmp(const std::string& dir, const char* name, int w, int h, int bpp, B
 }
 
 // An aircraft view: black bottom-left pixel, silver surroundings, and black
-// over at least the given share of the gauge underneath.
-void checkView(const std::string& dir, const char* name, int gx, int gy, int gw, int gh, double minShare) {
+// over at least the given share of the gauge underneath; the gauge's
+// rectangle is given at 96 dpi, and `zoom` times larger for a larger set.
+void checkView(const std::string& dir, const std::string& name, int zoom, int gx, int gy, int gw, int gh,
+               double minShare) {
     Bmp b;
-    checkBmp(dir, name, 367, 111, 24, b);
-    if (b.layout.width != 367 || b.layout.height != 111) return;
-    expect(b.at(0, 110) == 0, std::string(name) + ": bottom-left pixel is black");
-    expect(b.at(0, 0) == 0xC0C0C0 || b.at(366, 0) == 0xC0C0C0, std::string(name) + ": background is silver");
+    const int w = 367 * zoom, h = 111 * zoom;
+    checkBmp(dir, name.c_str(), w, h, 24, b);
+    if (b.layout.width != w || b.layout.height != h) return;
+    gx *= zoom, gy *= zoom, gw *= zoom, gh *= zoom;
+    expect(b.at(0, h - 1) == 0, name + ": bottom-left pixel is black");
+    expect(b.at(0, 0) == 0xC0C0C0 || b.at(w - 1, 0) == 0xC0C0C0, name + ": background is silver");
     int black = 0, outside = 0;
-    for (int y = 0; y < 111; ++y)
-        for (int x = 0; x < 367; ++x) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
             bool in = x >= gx && x < gx + gw && y >= gy && y < gy + gh;
             bool isBlack = b.at(x, y) == 0;
             if (isBlack && in) ++black;
-            if (isBlack && !in && !(x == 0 && y == 110)) ++outside;
+            if (isBlack && !in && !(x == 0 && y == h - 1)) ++outside;
         }
     double share = static_cast<double>(black) / (gw * gh);
     char buf[160];
-    std::snprintf(buf, sizeof buf, "%s: %.0f%% of the gauge shows through (at least %.0f%%)", name, share * 100,
+    std::snprintf(buf, sizeof buf, "%s: %.0f%% of the gauge shows through (at least %.0f%%)", name.c_str(), share * 100,
                   minShare * 100);
     expect(share >= minShare, buf);
-    expect(outside == 0, std::string(name) + ": no see-through pixels outside the gauge");
+    expect(outside == 0, name + ": no see-through pixels outside the gauge");
     int cx = gx + gw / 2, cy = gy + gh / 2;
     bool centre = true;
-    for (int y = cy - 5; y <= cy + 5; ++y)
-        for (int x = cx - 14; x <= cx + 14; ++x) centre = centre && b.at(x, y) == 0;
-    expect(centre, std::string(name) + ": the gauge's centred percentage is uncovered");
+    for (int y = cy - 5 * zoom; y <= cy + 5 * zoom; ++y)
+        for (int x = cx - 14 * zoom; x <= cx + 14 * zoom; ++x) centre = centre && b.at(x, y) == 0;
+    expect(centre, name + ": the gauge's centred percentage is uncovered");
 }
 
 }  // namespace
@@ -108,17 +113,25 @@ int main(int argc, char** argv) {
     checkBmp(dir, "splash.bmp", 462, 321, 8, b);
     checkBmp(dir, "emblem.bmp", 103, 84, 4, b);
     checkBmp(dir, "icon.bmp", 32, 32, 24, b);
+    // The set for 192 dpi: every picture twice as large, of the same depth.
+    checkBmp(dir, "banner_192.bmp", 830, 114, 24, b);
+    checkBmp(dir, "splash_192.bmp", 924, 642, 8, b);
+    checkBmp(dir, "emblem_192.bmp", 206, 168, 4, b);
+    checkBmp(dir, "icon_192.bmp", 64, 64, 24, b);
     // Gauge rectangles relative to each picture: the gauge's place in the
     // group box minus the picture's place (16, 24).
-    checkView(dir, "sideview.bmp", 56, 40, 225, 49, 0.6);
-    checkView(dir, "wingview.bmp", 34, 32, 199, 57, 0.6);
+    for (int zoom : {1, 2}) {
+        const std::string set = zoom == 1 ? "" : "_192";
+        checkView(dir, "sideview" + set + ".bmp", zoom, 56, 40, 225, 49, 0.6);
+        checkView(dir, "wingview" + set + ".bmp", zoom, 34, 32, 199, 57, 0.6);
+    }
 
     std::vector<uint8_t> ico = load(dir + "icon.ico");
     bool head = ico.size() >= 6 && le16(ico, 0) == 0 && le16(ico, 2) == 1;
     expect(head, "icon.ico is an icon file");
     if (head) {
         uint32_t n = le16(ico, 4);
-        bool has32 = false, has16 = false;
+        std::vector<int> sizes;
         for (uint32_t i = 0; i < n && 6 + 16 * (i + 1) <= ico.size(); ++i) {
             size_t e = 6 + 16 * i;
             int w = ico[e] ? ico[e] : 256;
@@ -127,10 +140,12 @@ int main(int argc, char** argv) {
             bool hdr = inside && le32(ico, off) == 40 && le32(ico, off + 4) == static_cast<uint32_t>(w) &&
                        le32(ico, off + 8) == static_cast<uint32_t>(2 * w);
             expect(hdr, "icon.ico image " + std::to_string(i) + " (" + std::to_string(w) + " px) has a valid header");
-            has32 = has32 || w == 32;
-            has16 = has16 || w == 16;
+            sizes.push_back(w);
         }
-        expect(has32 && has16, "icon.ico holds 32 x 32 and 16 x 16 images");
+        // Large and small icons at 96, 120, 144 and 192 dpi.
+        for (int w : {16, 20, 24, 32, 40, 48, 64})
+            expect(std::find(sizes.begin(), sizes.end(), w) != sizes.end(),
+                   "icon.ico holds a " + std::to_string(w) + " x " + std::to_string(w) + " image");
     }
     return failures == 0 ? 0 : 1;
 }

@@ -13,7 +13,8 @@ fi
 if ! display_alive; then
   for n in $(seq 87 120); do
     [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    # 1280 x 1024: room for the main window at 192 dpi (850 pixels high).
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
     echo $! > "$XVFB_PIDFILE"
     for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
     if [ -e "/tmp/.X11-unix/X$n" ]; then

@@ -2,17 +2,17 @@
 
 #include <oleacc.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "FormWindow.h"
 #include "Pictures.h"
+#include "Scaling.h"
+#include "SchemeColours.h"
 #include "SeeThrough.h"
 #include "WindowRouting.h"
 
 namespace {
-
-HBRUSH SilverBrush() {
-    static HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(Color::Silver));
-    return brush;
-}
 
 // The background of the window a control stands in.
 HBRUSH ParentBackground(const NativePeer& peer) {
@@ -52,8 +52,10 @@ AccessibleFacts BoxPeer::Accessible(HWND part) const {
     return facts;
 }
 
+// A group box wears the design's silver, unless the user's scheme must win
+// behind its caption and labels; a panel the scheme's face.
 HBRUSH BoxPeer::Background() const {
-    return caption_ ? SilverBrush() : GetSysColorBrush(COLOR_BTNFACE);
+    return caption_ ? BoxBackground(static_cast<COLORREF>(Color::Silver)) : GetSysColorBrush(COLOR_BTNFACE);
 }
 
 // A panel's children keep clear of its bevel; a group box's of its caption
@@ -75,16 +77,20 @@ RECT BoxPeer::ContentRect() const {
 }
 
 void BoxPeer::Paint(HDC dc, const RECT& client) {
-    FillRect(dc, &client, Background());
+    HBRUSH background = Background();
+    FillRect(dc, &client, background);
     if (caption_) {
         const int textHeight = TextHeight(dc);
         RECT frame = client;
         frame.top = textHeight / 2 - 1;
         DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+        LOGBRUSH colour{};
+        GetObject(background, sizeof colour, &colour);
         SetBkMode(dc, OPAQUE);
-        SetBkColor(dc, static_cast<COLORREF>(Color::Silver));
+        SetBkColor(dc, colour.lbColor);
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        TextOutA(dc, 8, 0, caption_->c_str(), static_cast<int>(caption_->size()));
+        // Set in from the frame's corner as far as the rest scales.
+        TextOutA(dc, Scaled(8), 0, caption_->c_str(), static_cast<int>(caption_->size()));
     } else {
         PaintBevel(dc, client);
     }
@@ -129,7 +135,8 @@ AccessibleFacts GaugePeer::Accessible(HWND part) const {
 }
 
 void GaugePeer::Paint(HDC dc, const RECT& client) {
-    FrameRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    // The frame is no colour of the design: the scheme's window frame.
+    FrameRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME));
     RECT inner = client;
     InflateRect(&inner, -1, -1);
     const int width = inner.right - inner.left;
@@ -169,8 +176,21 @@ bool GaugePeer::PaintInto(HDC dc, POINT origin) {
 }
 
 void PicturePeer::Create(HWND parent, int id) {
-    bitmap_ = GetPicture(image_.Picture);
     CreatePainted(parent, id);
+}
+
+// The picture's design size times the screen's scale, so that what lies
+// beneath it (a gauge, placed by the same scale) shows where it shows at
+// 96 dpi. A centred picture also fills its whole place: where rounding or a
+// wider window leaves the place larger, it grows to cover it, keeping its
+// shape, rather than leave bands.
+SIZE PicturePeer::ShownSize(SIZE design, const RECT& client) const {
+    SIZE size{Scaled(design.cx), Scaled(design.cy)};
+    if (!image_.Center || design.cx <= 0 || design.cy <= 0) return size;
+    if (client.right <= size.cx && client.bottom <= size.cy) return size;
+    const double cover =
+        std::max(static_cast<double>(client.right) / design.cx, static_cast<double>(client.bottom) / design.cy);
+    return SIZE{static_cast<LONG>(std::ceil(design.cx * cover)), static_cast<LONG>(std::ceil(design.cy * cover))};
 }
 
 // The controls beneath the picture in the same parent, drawn first.
@@ -190,16 +210,18 @@ void PicturePeer::PaintBeneath(HDC dc) {
 void PicturePeer::Paint(HDC dc, const RECT& client) {
     FillRect(dc, &client, ParentBackground(*this));
     if (image_.Transparent) PaintBeneath(dc);
-    if (!bitmap_) return;
+    HBITMAP bitmap = GetPicture(
+        image_.Picture, [&](SIZE design) { return ShownSize(design, client); }, image_.Transparent);
+    if (!bitmap) return;
     BITMAP info{};
-    GetObject(bitmap_, sizeof info, &info);
+    GetObject(bitmap, sizeof info, &info);
     int x = 0, y = 0;
     if (image_.Center) {
         x = (client.right - info.bmWidth) / 2;
         y = (client.bottom - info.bmHeight) / 2;
     }
     HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, bitmap_);
+    HGDIOBJ old = SelectObject(source, bitmap);
     if (image_.Transparent) {
         // The see-through colour is that of the bottom-left pixel (black).
         const COLORREF clear = GetPixel(source, 0, info.bmHeight - 1);

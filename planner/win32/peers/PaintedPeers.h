@@ -43,8 +43,8 @@ private:
     TGauge& gauge_;
 };
 
-// A picture from the resources. A transparent one shows what lies beneath
-// it (a gauge) through its black pixels.
+// A picture from the resources, drawn at the screen's scale. A transparent
+// one shows what lies beneath it (a gauge) through its black pixels.
 class PicturePeer : public PaintedPeer {
 public:
     PicturePeer(FormWindow& form, TImage& image) : PaintedPeer(form, image), image_(image) {}
@@ -54,9 +54,9 @@ public:
 
 private:
     void PaintBeneath(HDC dc);
+    SIZE ShownSize(SIZE design, const RECT& client) const;
 
     TImage& image_;
-    HBITMAP bitmap_ = nullptr;  // shared, lives for the run
 };
 
 class BevelPeer : public PaintedPeer {

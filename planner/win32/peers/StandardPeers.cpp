@@ -9,6 +9,7 @@
 #include "core/Dialogs.h"
 #include "Fonts.h"
 #include "FormWindow.h"
+#include "SchemeColours.h"
 #include "Subclass.h"
 
 namespace {
@@ -125,7 +126,8 @@ void LabelPeer::Command(int code) {
 HBRUSH LabelPeer::Colors(HDC dc) {
     SetBkMode(dc, TRANSPARENT);
     if (label_.RedText) SetTextColor(dc, RGB(255, 0, 0));
-    if (label_.IsLink) SetTextColor(dc, RGB(0, 0, 255));
+    // The routing has set the ground the label stands on.
+    if (label_.IsLink) SetTextColor(dc, LinkColour(RGB(0, 0, 255), GetBkColor(dc)));
     return nullptr;
 }
 

@@ -7,16 +7,6 @@ namespace {
 
 constexpr DWORD kPollMs = 100;
 
-std::string ProgramPath() {
-    // The test lives in tests/ next to the program.
-    char own[MAX_PATH];
-    GetModuleFileNameA(nullptr, own, MAX_PATH);
-    std::string path(own);
-    path.erase(path.find_last_of('\\'));
-    path.erase(path.find_last_of('\\'));
-    return path + "\\Lastora.exe";
-}
-
 std::string ClassName(HWND window) {
     char name[64] = "";
     GetClassNameA(window, name, sizeof name);
@@ -49,6 +39,16 @@ BOOL CALLBACK FirstWindow(HWND window, LPARAM found) {
 }
 
 }  // namespace
+
+std::string ProgramPath() {
+    // The test lives in tests/ next to the program.
+    char own[MAX_PATH];
+    GetModuleFileNameA(nullptr, own, MAX_PATH);
+    std::string path(own);
+    path.erase(path.find_last_of('\\'));
+    path.erase(path.find_last_of('\\'));
+    return path + "\\Lastora.exe";
+}
 
 std::string Text(HWND window) {
     DWORD_PTR length = 0;

@@ -102,6 +102,9 @@ private:
     DWORD threadId_ = 0;
 };
 
+// The Lastora.exe that the tests start: the one beside their own folder.
+std::string ProgramPath();
+
 // A window's text, read across processes.
 std::string Text(HWND window);
 

@@ -1,10 +1,13 @@
 // The windows' pictures, unpacked from Lastora.exe's resources, show on the
-// screen the very pixels that planner/pictures drew into its bitmaps.
+// screen the very pixels that planner/pictures drew into its bitmaps; at
+// larger screens, the same picture grown, in the same place, with the gauges
+// beneath it where they show at 96 dpi.
 #include <windows.h>
 
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,7 +16,9 @@
 #include "BmpFile.h"
 #include "ControlIds.h"
 #include "LastoraProcess.h"
+#include "SystemSettings.h"
 #include "TestFolder.h"
+#include "core/PictureScaling.h"
 #include "forms/About.h"
 #include "forms/MainForm.h"
 #include "forms/StartScreen.h"
@@ -122,5 +127,90 @@ TEST(WindowPicturesTest, MainWindowAndAboutBoxShowTheDrawnPixels) {
     EXPECT_TRUE(ShowsDrawn(program, program.Control(about, ControlId(box, box.Image1)), "emblem", false, false));
     EXPECT_TRUE(ShowsDrawn(program, program.Control(about, ControlId(box, box.Image2)), "icon", false, false));
 }
+
+// What the screen shows of each picture control, by the control's name.
+using Shown = std::map<std::string, Pixels>;
+
+Pixels ShownBy(const LastoraProcess& program, HWND control) {
+    RECT client{};
+    GetClientRect(control, &client);
+    Pixels pixels{client.right, client.bottom, program.PictureOf(control, client)};
+    for (std::uint32_t& pixel : pixels.rgb) pixel &= 0xFFFFFFu;
+    return pixels;
+}
+
+// The splash picture, the main window's banner and side view over the cargo
+// gauge (half full), and the about box's emblem and parcel, at a screen of
+// `dpi`.
+Shown PicturesAt(int dpi) {
+    ScreenDpiSetting setting(static_cast<DWORD>(dpi));
+    Shown shown;
+    {
+        TestFolder folder;
+        folder.Write("Aircraft.cfg", kAircraft);
+        folder.Write("Lastora.cfg", "[tool_settings]\r\nstart_screen_delay=600000\r\n");
+        LastoraProcess program(folder);
+        static const TForm2 splash;
+        if (HWND form = program.WaitForForm("Lastora", LastoraProcess::kStartTimeoutMs))
+            shown["Splash"] = ShownBy(program, program.Control(form, ControlId(splash, splash.Image1)));
+    }
+    TestFolder folder;
+    folder.Write("Aircraft.cfg", kAircraft);
+    folder.Write("Lastora.cfg",
+                 "[tool_settings]\r\nstart_screen_delay=300\r\n[settings]\r\nCargo_Weight=5721\r\nFuel_Weight=0\r\n");
+    LastoraProcess program(folder);
+    HWND main = program.WaitForForm("LASTORA version1.0 [Orvanta]", LastoraProcess::kStartTimeoutMs);
+    if (!main) return shown;
+    const TForm1& design = MainFormDesign();
+    for (const TImage* image : {&design.Image3, &design.Image1})
+        shown[image->Name] = ShownBy(program, program.Control(main, ControlId(design, *image)));
+    LastoraProcess::MenuCommand(main, MenuCommandId(design.MainMenu1, "About1"));
+    const TForm3& box = AboutDesign();
+    if (HWND about = program.WaitForForm(box.Caption)) {
+        for (const TImage* image : {&box.Image1, &box.Image2})
+            shown["About." + image->Name] = ShownBy(program, program.Control(about, ControlId(box, *image)));
+    }
+    return shown;
+}
+
+// The share of pixels where `shown` and `wanted` (of one size) differ by
+// more than a blend of neighbouring colours would.
+double DifferingShare(const Pixels& shown, const Pixels& wanted) {
+    int differ = 0;
+    for (std::size_t i = 0; i < shown.rgb.size(); ++i) {
+        int most = 0;
+        for (int shift : {0, 8, 16}) {
+            const int a = static_cast<int>((shown.rgb[i] >> shift) & 0xFF);
+            const int b = static_cast<int>((wanted.rgb[i] >> shift) & 0xFF);
+            most = std::max(most, std::abs(a - b));
+        }
+        differ += most > 64;
+    }
+    return static_cast<double>(differ) / static_cast<double>(shown.rgb.size());
+}
+
+class LargerScreenTest : public ::testing::TestWithParam<int> {};
+
+// Each picture fills a control of the design's size times dpi/96 and shows
+// what it shows at 96 dpi grown as much: the picture drawn for the larger
+// screen, nothing of it cut or moved, no frame, and the gauge's bar and
+// percentage where they show through the side view at 96 dpi.
+TEST_P(LargerScreenTest, PicturesAreThoseOf96DpiGrownInTheirPlaces) {
+    static const Shown at96 = PicturesAt(96);
+    const int dpi = GetParam();
+    const Shown shown = PicturesAt(dpi);
+    ASSERT_EQ(at96.size(), 5u);
+    ASSERT_EQ(shown.size(), 5u);
+    for (const auto& [name, small] : at96) {
+        SCOPED_TRACE(name);
+        const Pixels& large = shown.at(name);
+        if (large.width <= 0 || large.height <= 0) continue;
+        const Pixels grown = ScaleSmoothly(small, large.width, large.height, false);
+        EXPECT_LT(DifferingShare(large, grown), 0.05);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, LargerScreenTest, ::testing::Values(120, 144, 192),
+                         [](const auto& dpi) { return std::to_string(dpi.param); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "LastoraProcess.h"
 #include "SystemSettings.h"
 #include "TestFolder.h"
+#include "controls/Contrast.h"
 #include "forms/About.h"
 #include "forms/MainForm.h"
 #include "forms/WeightS.h"
@@ -35,7 +37,7 @@ const char* const kSettings =
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kBlack = 0x000000;
-constexpr std::uint32_t kSilver = 0xC0C0C0;
+constexpr std::uint32_t kYellow = 0xFFFF00;  // the black scheme's hyperlinks
 // A line of the form's font at 96 dpi: 11 pixels of character and leading.
 constexpr int kTextRow = 13;
 
@@ -141,7 +143,9 @@ protected:
 
 // In a black scheme every label and radio button shows its text in the
 // system's text colour on the system's face, in the main window, the weight
-// settings and the about box; the group boxes keep their silver.
+// settings and the about box; the group boxes give up their silver for the
+// scheme's face, which their captions and labels need, and the about box's
+// link its blue for the scheme's hyperlink colour.
 // The scheme is chosen before the program starts: Windows tells running
 // programs of a new scheme too, Wine hands it only to those started after.
 TEST_F(ReadabilityTest, HighContrastShowsEveryTextInTheSystemColours) {
@@ -153,8 +157,13 @@ TEST_F(ReadabilityTest, HighContrastShowsEveryTextInTheSystemColours) {
         EXPECT_EQ(CountColour(form, face, kBlack), 4u) << "the window's face is not black";
         if (&design == &MainFormDesign()) {
             const RECT group{4, 100, 6, 102};
-            EXPECT_EQ(CountColour(WindowOf(form, design, MainFormDesign().GroupBox1), group, kSilver), 4u)
-                << "the cargo group is not silver";
+            EXPECT_EQ(CountColour(WindowOf(form, design, MainFormDesign().GroupBox1), group, kBlack), 4u)
+                << "the cargo group keeps its silver";
+        }
+        if (&design == &AboutDesign()) {
+            const Bounds& b = AboutDesign().Label6.BoundsRect;
+            const RECT link{b.Left, b.Top, b.Left + 40, b.Top + kTextRow};
+            EXPECT_GE(CountColour(form, link, kYellow), 20u) << "the link is not in the scheme's hyperlink colour";
         }
         for (const TControl* control : design.Controls) {
             if (!PlainText(*control)) continue;
@@ -167,7 +176,69 @@ TEST_F(ReadabilityTest, HighContrastShowsEveryTextInTheSystemColours) {
     });
 }
 
-// At 96, 120 and 144 dpi (the large-font MS Sans Serif above 96) every
+// How clearly the text in `area` (client coordinates of `window`) stands out
+// from its ground: the ground is the colour most of the area has, the text
+// the colour that differs most from it.
+double TextContrast(const std::vector<std::uint32_t>& pixels) {
+    std::map<std::uint32_t, int> counts;
+    for (std::uint32_t pixel : pixels) ++counts[pixel & 0xFFFFFF];
+    std::uint32_t ground = 0;
+    int most = 0;
+    for (const auto& [colour, count] : counts)
+        if (count > most) most = count, ground = colour;
+    double best = 1;
+    // Screen pixels are 0xRRGGBB; the rule takes red in the lowest byte.
+    auto swapped = [](std::uint32_t c) { return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF); };
+    for (const auto& entry : counts) best = std::max(best, ContrastRatio(swapped(entry.first), swapped(ground)));
+    return best;
+}
+
+// In a black scheme every caption and label of the main window, in both
+// groups, stands out from its ground at least as clearly as in the usual
+// scheme: the groups' silver gives way where the scheme's white would not
+// read on it.
+TEST_F(ReadabilityTest, HighContrastTextsStandOutAsInTheUsualScheme) {
+    const TForm1& f = MainFormDesign();
+    // Each text of the main window by name, with its contrast.
+    auto measure = [&]() {
+        std::map<std::string, double> contrast;
+        HWND main = Start();
+        if (!main) return contrast;
+        // Shows the group a window stands in.
+        auto show = [&](HWND window) {
+            if (IsWindowVisible(window)) return;
+            const bool fuel = window == WindowOf(main, f, f.GroupBox2);
+            LastoraProcess::MenuCommand(main, MenuCommandId(f.MainMenu1, fuel ? "LoadFuel1" : "LoadCargo1"));
+            EXPECT_TRUE(program_->WaitFor("the other group", [&] { return IsWindowVisible(window) != FALSE; }));
+        };
+        for (const TGroupBox* group : {&f.GroupBox1, &f.GroupBox2}) {
+            HWND box = WindowOf(main, f, *group);
+            show(box);
+            contrast[group->Name] = TextContrast(program_->PictureOf(box, RECT{8, 0, 48, kTextRow}));
+        }
+        for (const TControl* control : f.Controls) {
+            HWND parent = ParentWindow(main, f, *control);
+            if (!PlainText(*control) || !parent) continue;
+            show(parent);
+            const Bounds& b = control->BoundsRect;
+            contrast[control->Name] =
+                TextContrast(program_->PictureOf(parent, RECT{b.Left, b.Top, b.Left + 40, b.Top + kTextRow}));
+        }
+        program_.reset();
+        return contrast;
+    };
+    const std::map<std::string, double> usual = measure();
+    ColourScheme scheme(ColourScheme::HighContrastBlack());
+    const std::map<std::string, double> black = measure();
+    ASSERT_EQ(black.size(), usual.size());
+    EXPECT_GE(usual.size(), 8u);  // two captions, two labels, two radio buttons, two weight names
+    for (const auto& [name, ratio] : usual) {
+        EXPECT_GE(ratio, 3.0) << name << " in the usual scheme";
+        EXPECT_GE(black.at(name), ratio) << name << " reads less clearly in the black scheme";
+    }
+}
+
+// At 96, 120, 144 and 192 dpi (the large-font MS Sans Serif above 96) every
 // window and control takes its design place times dpi/96, and no label's
 // text runs into the control beside it or out of its window; radio buttons
 // show their text whole.
@@ -231,7 +302,7 @@ TEST_P(DpiTest, WindowsScaleByTheScreenDpiWithNoTextCut) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Dpi, DpiTest, ::testing::Values(96, 120, 144),
+INSTANTIATE_TEST_SUITE_P(Dpi, DpiTest, ::testing::Values(96, 120, 144, 192),
                          [](const auto& dpi) { return std::to_string(dpi.param); });
 
 // Only the control with the focus looks focused: a preset box left behind

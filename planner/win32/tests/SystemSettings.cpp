@@ -66,6 +66,7 @@ std::vector<ColourScheme::Colour> ColourScheme::HighContrastBlack() {
             {COLOR_HIGHLIGHT, RGB(128, 0, 128)},
             {COLOR_HIGHLIGHTTEXT, white},
             {COLOR_GRAYTEXT, RGB(0, 255, 0)},
+            {COLOR_HOTLIGHT, RGB(255, 255, 0)},
             {COLOR_ACTIVECAPTION, RGB(128, 0, 128)},
             {COLOR_CAPTIONTEXT, white},
             {COLOR_WINDOWFRAME, white}};

@@ -5,35 +5,103 @@
 #include <optional>
 #include <vector>
 
+#include "Scaling.h"
 #include "core/PackedPicture.h"
+#include "core/PictureScaling.h"
 
 namespace {
 
-HBITMAP Unpack(const std::string& name) {
+// The dpis the sets are drawn for; Lastora.rc holds one of each picture.
+const std::vector<int> kSetDpis{96, 192};
+
+std::optional<UnpackedBitmap> UnpackResource(const std::string& resource) {
     HMODULE program = GetModuleHandleA(nullptr);
-    HRSRC found = FindResourceA(program, name.c_str(), RT_RCDATA);
+    HRSRC found = FindResourceA(program, resource.c_str(), RT_RCDATA);
     HGLOBAL loaded = found ? LoadResource(program, found) : nullptr;
     const void* packed = loaded ? LockResource(loaded) : nullptr;
-    if (!packed) return nullptr;
-    std::optional<UnpackedBitmap> bitmap = UnpackBitmap(packed, SizeofResource(program, found));
-    if (!bitmap) return nullptr;
+    if (!packed) return std::nullopt;
+    return UnpackBitmap(packed, SizeofResource(program, found));
+}
+
+// A DIB section of the file's own depth and colour table, as LoadImage with
+// LR_CREATEDIBSECTION makes of a BITMAP resource.
+HBITMAP DibOf(const UnpackedBitmap& bitmap) {
     // The header and colour table copied to an aligned place of their own.
-    const std::vector<std::uint8_t> info(bitmap->file.begin() + static_cast<std::ptrdiff_t>(bitmap->info),
-                                         bitmap->file.begin() + static_cast<std::ptrdiff_t>(bitmap->bits));
-    // A DIB section of the file's own depth and colour table, as LoadImage
-    // with LR_CREATEDIBSECTION makes of a BITMAP resource.
+    const std::vector<std::uint8_t> info(bitmap.file.begin() + static_cast<std::ptrdiff_t>(bitmap.info),
+                                         bitmap.file.begin() + static_cast<std::ptrdiff_t>(bitmap.bits));
     void* bits = nullptr;
     HBITMAP made =
         CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (made) std::memcpy(bits, bitmap->file.data() + bitmap->bits, bitmap->bitsSize);
+    if (made) std::memcpy(bits, bitmap.file.data() + bitmap.bits, bitmap.bitsSize);
     return made;
 }
 
+// The set's pixels resampled straight into a top-down DIB section of 32 bits
+// per pixel (0x00RRGGBB is its byte order), a row of the set decoded at a
+// time: no other copy of either picture is made.
+HBITMAP ResampledDib(const UnpackedBitmap& set, SIZE setSize, SIZE size, bool seeThrough) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP made = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!made) return nullptr;
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(setSize.cx));
+    const auto read = [&](int y) {
+        DecodeRow(set, y, row.data());
+        return row.data();
+    };
+    auto* pixels = static_cast<std::uint32_t*>(bits);
+    ScaleSmoothly(setSize.cx, setSize.cy, read, size.cx, size.cy, seeThrough, pixels);
+    // The bottom-left pixel names the see-through colour, as in the drawn
+    // pictures; alone in its corner, the resampling would blend it away.
+    if (seeThrough) pixels[static_cast<std::size_t>(size.cy - 1) * static_cast<std::size_t>(size.cx)] = 0;
+    return made;
+}
+
+LONG HeaderValue(const UnpackedBitmap& bitmap, std::size_t at) {
+    std::int32_t value = 0;
+    std::memcpy(&value, bitmap.file.data() + at, sizeof value);
+    return value < 0 ? -value : value;
+}
+
+struct Shown {
+    SIZE size{};
+    HBITMAP bitmap = nullptr;
+};
+
 }  // namespace
 
-HBITMAP GetPicture(const std::string& name) {
-    static std::map<std::string, HBITMAP> unpacked;
-    auto known = unpacked.find(name);
-    if (known == unpacked.end()) known = unpacked.emplace(name, Unpack(name)).first;
-    return known->second;
+HBITMAP GetPicture(const std::string& name, const PictureSizer& sizer, bool seeThrough) {
+    static std::map<std::string, Shown> shown;
+    static std::map<std::string, SIZE> designSizes;
+    Shown& picture = shown[name];
+    const auto design = designSizes.find(name);
+    if (picture.bitmap && design != designSizes.end()) {
+        const SIZE wanted = sizer(design->second);
+        if (wanted.cx == picture.size.cx && wanted.cy == picture.size.cy) return picture.bitmap;
+    }
+    int dpi = PictureSetFor(ScreenDpi(), kSetDpis);
+    std::optional<UnpackedBitmap> set = UnpackResource(dpi == 96 ? name : name + "_" + std::to_string(dpi));
+    if (!set && dpi != 96) {  // a picture drawn for 96 dpi only
+        set = UnpackResource(name);
+        dpi = 96;
+    }
+    if (!set) return nullptr;
+    const SIZE setSize{HeaderValue(*set, 18), HeaderValue(*set, 22)};
+    // Sets drawn for other dpis are the 96-dpi picture's size times dpi/96, rounded.
+    const SIZE designSize{MulDivRounded(setSize.cx, 96, dpi), MulDivRounded(setSize.cy, 96, dpi)};
+    designSizes[name] = designSize;
+    const SIZE wanted = sizer(designSize);
+    if (wanted.cx <= 0 || wanted.cy <= 0) return nullptr;
+    if (picture.bitmap) DeleteObject(picture.bitmap);
+    picture.size = wanted;
+    picture.bitmap = wanted.cx == setSize.cx && wanted.cy == setSize.cy
+                         ? DibOf(*set)
+                         : ResampledDib(*set, setSize, wanted, seeThrough);
+    return picture.bitmap;
 }

@@ -4,15 +4,15 @@ namespace {
 
 constexpr int kDesignDpi = 96;
 
+}  // namespace
+
 // MulDiv's rounding (half away from zero), without importing it; a window's
 // pixels times a screen's dpi stay far within an int.
-int Scale(int value, int dpi) {
-    const int product = value * dpi;
-    const int half = kDesignDpi / 2;
-    return product >= 0 ? (product + half) / kDesignDpi : (product - half) / kDesignDpi;
+int MulDivRounded(int value, int numerator, int denominator) {
+    const int product = value * numerator;
+    const int half = denominator / 2;
+    return product >= 0 ? (product + half) / denominator : (product - half) / denominator;
 }
-
-}  // namespace
 
 // Read once at start, as the system gives the dpi to a program for its run.
 int ScreenDpi() {
@@ -26,7 +26,7 @@ int ScreenDpi() {
 }
 
 int Scaled(int designPixels) {
-    return Scale(designPixels, ScreenDpi());
+    return MulDivRounded(designPixels, ScreenDpi(), kDesignDpi);
 }
 
 RECT ScaledPlace(const Bounds& design) {

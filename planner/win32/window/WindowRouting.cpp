@@ -32,6 +32,10 @@ void RegisterFormClass() {
     form.style = CS_DBLCLKS;
     form.lpfnWndProc = FormProc;
     form.hInstance = GetModuleHandleA(nullptr);
+    // Windows loads the icon's image of SM_CXICON pixels (32 at 96 dpi, 48 at
+    // 144), and for the title bar finds the SM_CXSMICON one in the same
+    // resource (RegisterClass has no small icon of its own): icon.ico holds
+    // every size from 16 to 64, so no dpi gets a stretched one.
     form.hIcon = LoadIconA(form.hInstance, "MAINICON");
     form.hCursor = LoadCursor(nullptr, IDC_ARROW);
     form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);

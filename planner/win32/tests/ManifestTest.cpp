@@ -1,0 +1,43 @@
+// Lastora.exe's manifest: the program tells Windows that it scales itself by
+// the screen's dpi, and asks for no execution level, which would take it out
+// of the file virtualization that the simulator runs under.
+#include <windows.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "LastoraProcess.h"
+
+namespace {
+
+// The manifest Windows reads when it creates the process: resource type 24
+// (RT_MANIFEST), id 1 (CREATEPROCESS_MANIFEST_RESOURCE_ID).
+std::string ProcessManifest() {
+    HMODULE program = LoadLibraryExA(ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!program) return "";
+    std::string text;
+    HRSRC found = FindResourceA(program, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+    HGLOBAL loaded = found ? LoadResource(program, found) : nullptr;
+    if (const void* bytes = loaded ? LockResource(loaded) : nullptr)
+        text.assign(static_cast<const char*>(bytes), SizeofResource(program, found));
+    FreeLibrary(program);
+    return text;
+}
+
+TEST(ManifestTest, DeclaresSystemDpiAwarenessAndNoExecutionLevel) {
+    const std::string manifest = ProcessManifest();
+    ASSERT_FALSE(manifest.empty()) << "Lastora.exe carries no manifest";
+    EXPECT_NE(manifest.find("<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\">"),
+              std::string::npos);
+    EXPECT_NE(
+        manifest.find("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true</dpiAware>"),
+        std::string::npos)
+        << manifest;
+    // Per-monitor awareness would ask for a rescaling the windows do not do.
+    EXPECT_EQ(manifest.find("PerMonitor"), std::string::npos) << manifest;
+    EXPECT_EQ(manifest.find("requestedExecutionLevel"), std::string::npos) << manifest;
+    EXPECT_EQ(manifest.find("trustInfo"), std::string::npos) << manifest;
+}
+
+}  // namespace
