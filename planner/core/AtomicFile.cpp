@@ -408,10 +408,10 @@ Status ReadAll(const std::string& path, uint64_t sizeLimit, std::string& content
     return status;
 }
 
-bool StampIsSettled(const FileStamp& stamp) {
+bool StampIsSettled(const std::string& path, const FileStamp& stamp) {
     sys::System& system = sys::Current();
     // A write time ahead of now (another machine's clock) is never settled.
-    return system.Now() - stamp.writeTime > system.Names().timeResolution;
+    return system.Now() - stamp.writeTime > system.TimeResolution(system.Native(path), stamp.device);
 }
 
 Failure UpdateFile(const std::string& path, const Update& update, FileStamp& written, uint64_t& roomNeeded) {

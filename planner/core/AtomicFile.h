@@ -56,7 +56,7 @@ Status StampOf(const std::string& path, FileStamp& stamp);
 // now on: not while its write time lies within the file system's time
 // resolution of now, since a change within that tick could keep the same
 // stamp (git's racy rule). Asked right after the read.
-bool StampIsSettled(const FileStamp& stamp);
+bool StampIsSettled(const std::string& path, const FileStamp& stamp);
 
 // Reads the whole file into `contents`, with the stamp it had before the read
 // (so that a change during the read shows as a changed stamp later). Failed

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,6 +11,8 @@
 #include <climits>
 #include <ctime>
 #include <limits>
+#include <map>
+#include <mutex>
 
 #include "AtomicFileSystem.h"
 #include "FileSystem.h"
@@ -90,10 +93,8 @@ Fault Opened(int fd, Handle& file) {
 
 class PosixSystem : public System {
 public:
-    // Two seconds: the write times of FAT, the coarsest file system an
-    // aircraft folder may be on.
     const Naming& Names() const override {
-        static const Naming naming{'/', true, false, int64_t{2000000000}};
+        static const Naming naming{'/', true, false};
         return naming;
     }
 
@@ -261,6 +262,25 @@ public:
         struct timespec now;
         clock_gettime(CLOCK_REALTIME, &now);
         return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+    }
+
+    // FAT (vfat, exFAT) keeps write times in two seconds or ten
+    // milliseconds; others in nanoseconds, set from the kernel's coarse clock,
+    // which ticks at least every 10 ms. Asked once a file system.
+    int64_t TimeResolution(const Path& path, uint64_t device) override {
+        constexpr int64_t kClockTick = 20000000;
+        constexpr int64_t kFat = 2000000000;
+        static std::mutex guard;
+        static std::map<uint64_t, int64_t> known;
+        std::lock_guard<std::mutex> lock(guard);
+        auto found = known.find(device);
+        if (found != known.end()) return found->second;
+        struct statfs info;
+        if (statfs(path.c_str(), &info) != 0) return kFat;  // not known now: the safe side, not kept
+        constexpr long kMsdos = 0x4d44;
+        constexpr long kExfat = 0x2011BAB0;
+        const long type = static_cast<long>(info.f_type);
+        return known[device] = type == kMsdos || type == kExfat ? kFat : kClockTick;
     }
 
     uint32_t Entropy() override {

@@ -76,9 +76,6 @@ struct Naming {
     Char separator;
     bool dotHides;     // a leading '.' hides a temporary file
     bool ignoresCase;  // names match without regard to (ASCII) case
-    // How far apart two write times must be to tell the writes apart: the
-    // coarsest clock of the file systems it may write on, in the stamp's units.
-    int64_t timeResolution;
 };
 
 class System {
@@ -140,6 +137,10 @@ public:
     virtual void Pause(uint32_t ms) = 0;
     // The time now, on the clock that write times come from.
     virtual int64_t Now() = 0;
+    // How far apart two write times on the file system that holds `path`
+    // (whose stamps carry `device`) must be to tell the writes apart, in the
+    // stamp's units: FAT keeps two seconds, others the system clock's tick.
+    virtual int64_t TimeResolution(const Path& path, uint64_t device) = 0;
     // Bits that differ between processes and calls (process id, clock).
     virtual uint32_t Entropy() = 0;
 };

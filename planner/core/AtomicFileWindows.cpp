@@ -6,8 +6,10 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <map>
 
 #include "AtomicFileSystem.h"
+#include "FolderEntryWindows.h"
 
 namespace atomic_file::sys {
 namespace {
@@ -128,9 +130,7 @@ Fault OpenDiskFile(const Path& path, DWORD access, Handle& file) {
 class WindowsSystem : public System {
 public:
     const Naming& Names() const override {
-        // Two seconds: the write times of FAT, which Windows of this era
-        // still runs on.
-        static const Naming naming{L'\\', false, true, int64_t{20000000}};
+        static const Naming naming{L'\\', false, true};
         return naming;
     }
 
@@ -165,10 +165,21 @@ public:
     }
 
     // The volume serial and file index tell a replacement from the file
-    // itself; they need an open handle. Where none can be had (a file about
-    // to be deleted), the attributes alone serve, with no identity.
+    // itself. Read from the folder's listing where it can tell (one call),
+    // else from a handle on the file; where none can be had (a file about to
+    // be deleted), the attributes alone serve, with no identity.
     Fault LookAt(const Path& path, Facts& facts) override {
         facts = Facts();
+        const size_t split = path.find_last_of(L"\\/");
+        FolderEntry entry;
+        if (split != Path::npos && split > 0 && path[split - 1] != L':' &&
+            ReadFolderEntry(path.substr(0, split), path.substr(split + 1), entry)) {
+            FillFacts(entry.attributes, static_cast<DWORD>(entry.size >> 32), static_cast<DWORD>(entry.size),
+                      entry.written, entry.created, facts);
+            facts.stamp.device = entry.volumeSerial;
+            facts.stamp.identity = entry.fileIndex;
+            return Fault::None;
+        }
         HANDLE file = OpenForFacts(path);
         if (file == INVALID_HANDLE_VALUE) {
             DWORD error = GetLastError();
@@ -299,13 +310,12 @@ public:
     Fault Lock(const Path& target, uint32_t waitMs, Handle& lock) override {
         char name[80];
         const Path folder = FolderOf(target);
-        HANDLE opened = OpenForFacts(folder);
-        BY_HANDLE_FILE_INFORMATION info;
-        if (opened != INVALID_HANDLE_VALUE && GetFileInformationByHandle(opened, &info)) {
+        Facts facts;
+        if (LookAt(folder, facts) == Fault::None && facts.kind == Kind::Folder && facts.stamp.identity != 0) {
             std::snprintf(name, sizeof name, "Global\\lastora-save-%08lx-%08lx%08lx",
-                          static_cast<unsigned long>(info.dwVolumeSerialNumber),
-                          static_cast<unsigned long>(info.nFileIndexHigh),
-                          static_cast<unsigned long>(info.nFileIndexLow));
+                          static_cast<unsigned long>(facts.stamp.device),
+                          static_cast<unsigned long>(facts.stamp.identity >> 32),
+                          static_cast<unsigned long>(facts.stamp.identity & 0xFFFFFFFFu));
         } else {
             // FNV-1a over the path in upper case: Windows names ignore case.
             uint64_t hash = 14695981039346656037ull;
@@ -317,7 +327,6 @@ public:
             std::snprintf(name, sizeof name, "Global\\lastora-save-path-%08lx%08lx",
                           static_cast<unsigned long>(hash >> 32), static_cast<unsigned long>(hash & 0xFFFFFFFFu));
         }
-        if (opened != INVALID_HANDLE_VALUE) CloseHandle(opened);
         // Another user's planner, holding the mutex, may refuse us access to
         // it: the write then fails rather than risk undoing theirs.
         HANDLE mutex = CreateMutexA(nullptr, FALSE, name);
@@ -342,6 +351,36 @@ public:
         FILETIME now;
         GetSystemTimeAsFileTime(&now);
         return TimeValue(now);
+    }
+
+    // NTFS keeps write times in 100 ns, set from the system clock, which
+    // ticks every 15.6 ms; FAT keeps two seconds, and a volume we cannot name
+    // is taken for one. Asked once a volume.
+    int64_t TimeResolution(const Path& path, uint64_t device) override {
+        constexpr int64_t kClockTick = 200000;
+        constexpr int64_t kFat = 20000000;
+        static CRITICAL_SECTION* guard = [] {
+            auto* section = new CRITICAL_SECTION;
+            InitializeCriticalSection(section);
+            return section;
+        }();
+        static auto* known = new std::map<uint64_t, int64_t>();
+        EnterCriticalSection(guard);
+        auto found = known->find(device);
+        int64_t resolution = found != known->end() ? found->second : 0;
+        LeaveCriticalSection(guard);
+        if (resolution != 0) return resolution;
+        wchar_t volume[MAX_PATH + 1] = {};
+        wchar_t system[MAX_PATH + 1] = {};
+        if (!GetVolumePathNameW(path.c_str(), volume, MAX_PATH) ||
+            !GetVolumeInformationW(volume, nullptr, 0, nullptr, nullptr, nullptr, system, MAX_PATH)) {
+            return kFat;  // not known now: the safe side, not kept
+        }
+        resolution = std::wstring(system) == L"NTFS" ? kClockTick : kFat;
+        EnterCriticalSection(guard);
+        (*known)[device] = resolution;
+        LeaveCriticalSection(guard);
+        return resolution;
     }
 
     uint32_t Entropy() override {

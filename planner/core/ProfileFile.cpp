@@ -35,7 +35,7 @@ const std::string* ProfileFile::CurrentText() const {
         Snapshot fresh;
         fresh.status = atomic_file::ReadAll(path_, kMaxBytes, fresh.contents, fresh.stamp);
         if (fresh.status == Status::Failed) return nullptr;
-        fresh.settled = atomic_file::StampIsSettled(fresh.stamp);
+        fresh.settled = atomic_file::StampIsSettled(path_, fresh.stamp);
         fresh.text = DecodedText(fresh.contents);
         snapshot_ = std::move(fresh);
     } catch (const std::bad_alloc&) {
@@ -125,7 +125,7 @@ void ProfileFile::Write(const std::vector<Entry>& entries) {
     }
     if (failure != atomic_file::Failure::None) throw PlannerError(WriteErrorText(path_, failure, roomNeeded));
     written.status = Status::Ok;
-    written.settled = atomic_file::StampIsSettled(written.stamp);
+    written.settled = atomic_file::StampIsSettled(path_, written.stamp);
     snapshot_ = std::move(written);
     wroteBefore_ = true;
 }

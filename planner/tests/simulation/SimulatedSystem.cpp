@@ -185,8 +185,8 @@ std::optional<std::string> SimulatedSystem::NameIn(const Path& path) const {
 }
 
 const atomic_file::sys::Naming& SimulatedSystem::Names() const {
-    static const atomic_file::sys::Naming posix{'/', true, false, 1};
-    static const atomic_file::sys::Naming windows{'\\', false, true, kWindowsTimeStep};
+    static const atomic_file::sys::Naming posix{'/', true, false};
+    static const atomic_file::sys::Naming windows{'\\', false, true};
     return rules_ == Rules::Posix ? posix : windows;
 }
 

@@ -110,6 +110,7 @@ public:
     void Unlock(Handle lock) override;
     void Pause(uint32_t) override {}
     int64_t Now() override { return clock_; }
+    int64_t TimeResolution(const Path&, uint64_t) override { return rules_ == Rules::Windows ? kWindowsTimeStep : 1; }
     uint32_t Entropy() override { return 0x5eed0000u + tags_++; }
 
     // Write times are whole multiples of this under Windows' rules (FAT's

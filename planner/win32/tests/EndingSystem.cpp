@@ -62,6 +62,7 @@ public:
     void Unlock(Handle lock) override { real_.Unlock(lock); }
     void Pause(uint32_t ms) override { real_.Pause(ms); }
     int64_t Now() override { return real_.Now(); }
+    int64_t TimeResolution(const Path& path, uint64_t device) override { return real_.TimeResolution(path, device); }
     uint32_t Entropy() override { return real_.Entropy(); }
 
 private:
