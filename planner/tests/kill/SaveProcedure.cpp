@@ -7,6 +7,8 @@
 // then writes kSavingMarker to its standard output with one write(2): every
 // system call after that one is part of the save. Exits 0 when the save
 // showed no box but its question, 1 otherwise (the boxes on standard error).
+#include <dlfcn.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,6 +19,19 @@
 
 #include "../SaveRun.h"
 #include "SaveProcedureMarker.h"
+
+// The wall clock, as this program's calls see it, stands a year ahead: every
+// file's write time is then well past the file system's resolution, so that no
+// read is made again for a write just before it, and the save's system calls
+// are the same from run to run, whatever pace strace sets. (The program's own
+// definition comes before the C library's.)
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name): stands in for the C library's own
+extern "C" int clock_gettime(clockid_t clock, struct timespec* time) {
+    static auto real = reinterpret_cast<int (*)(clockid_t, struct timespec*)>(dlsym(RTLD_NEXT, "clock_gettime"));
+    const int result = real(clock, time);
+    if (result == 0 && clock == CLOCK_REALTIME) time->tv_sec += 365 * 24 * 3600;
+    return result;
+}
 
 namespace {
 
