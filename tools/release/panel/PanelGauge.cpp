@@ -140,6 +140,7 @@ SectionChange ChangeOf(const Lines& lines, const Section& section, std::string_v
     }
     if (change.removed.empty()) return change;
     std::vector<GaugeNumber> keptNumbers;
+    keptNumbers.reserve(kept.size());
     for (const auto& line : kept) keptNumbers.push_back(line.second);
     std::sort(keptNumbers.begin(), keptNumbers.end());
     const auto holds = [](const std::vector<GaugeNumber>& sorted, const GaugeNumber& number) {

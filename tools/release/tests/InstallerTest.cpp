@@ -7,8 +7,9 @@
 // The Start menu entries start the right programs in the right folder, the
 // entry in Windows' list of programs names the product and its uninstaller,
 // and the planner started as its shortcut starts it saves a weight. A
-// Lastora running from the folder stops Setup and the uninstaller, silent,
-// before they change anything.
+// Lastora running from the folder stops Setup and the uninstaller before
+// they change anything: silent ones with exit code 5, the uninstaller with
+// its pages by a box that asks to close Lastora (Retry / Cancel).
 #include <windows.h>
 #include <objbase.h>
 #include <shlobj.h>
@@ -152,6 +153,47 @@ std::map<std::string, std::string> Snapshot(const std::string& folder) {
     return files;
 }
 
+struct WindowSearch {
+    DWORD process;
+    const std::string& caption;
+    HWND except, found;
+};
+
+BOOL CALLBACK MatchWindowOf(HWND window, LPARAM data) {
+    auto& wanted = *reinterpret_cast<WindowSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char text[256] = "";
+    GetWindowTextA(window, text, sizeof text);
+    if (owner != wanted.process || window == wanted.except || !IsWindowVisible(window) ||
+        std::string(text).rfind(wanted.caption, 0) != 0)
+        return TRUE;
+    wanted.found = window;
+    return FALSE;
+}
+
+// A shown top-level window of the process whose caption starts with this,
+// other than <except>, once there is one; nullptr after a minute.
+HWND WaitForWindowOf(DWORD process, const std::string& caption, HWND except = nullptr) {
+    WindowSearch search{process, caption, except, nullptr};
+    for (int tries = 0; tries < 600 && !search.found; ++tries) {
+        EnumWindows(MatchWindowOf, reinterpret_cast<LPARAM>(&search));
+        if (!search.found) Sleep(100);
+    }
+    return search.found;
+}
+
+// The words of a message box (its static text, ID 0xFFFF).
+std::string BoxWords(HWND box) {
+    char text[1024] = "";
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    return text;
+}
+
+void Press(HWND window, int button) {
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+}
+
 TEST(Installer, LastoraRunningFromTheFolderStopsSetupAndUninstallBeforeAnyChange) {
     const std::string folder = Folder();
     LastoraProcess lastora(folder + "\\Lastora.exe", folder);
@@ -167,6 +209,42 @@ TEST(Installer, LastoraRunningFromTheFolderStopsSetupAndUninstallBeforeAnyChange
     EXPECT_TRUE(Snapshot(ScriptSetting("ORV_GAUGES")) == gauges) << "the Gauges folder changed";
     EXPECT_EQ(Value("InstallLocation"), entry);
     EXPECT_TRUE(lastora.Running());
+
+    // With its pages: the uninstaller says so in plain words and waits;
+    // Retry while Lastora still runs asks again, Cancel leaves all as it was.
+    std::string command = "\"" + folder + "\\Uninstall Lastora.exe\" _?=" + folder;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
+    CloseHandle(info.hThread);
+    const std::string caption = "Orvanta Lastora and vandrel 1.0 Uninstall";
+    HWND pages = WaitForWindowOf(info.dwProcessId, caption);
+    ASSERT_NE(pages, nullptr);
+    Press(pages, 1);  // Uninstall
+    HWND box = WaitForWindowOf(info.dwProcessId, caption, pages);
+    ASSERT_NE(box, nullptr);
+    const std::string words = BoxWords(box);
+    EXPECT_NE(words.find("Lastora is running from"), std::string::npos) << words;
+    EXPECT_NE(words.find(folder), std::string::npos) << words;
+    EXPECT_NE(words.find("Close Lastora, then click Retry. Cancel leaves everything as it is."), std::string::npos)
+        << words;
+    Press(box, IDRETRY);
+    HWND again = nullptr;
+    for (int tries = 0; tries < 600 && !again; ++tries) {
+        again = WaitForWindowOf(info.dwProcessId, caption, pages);
+        if (again == box && IsWindow(box)) again = nullptr, Sleep(100);
+    }
+    ASSERT_NE(again, nullptr) << "no second question after Retry";
+    EXPECT_EQ(BoxWords(again), words);
+    Press(again, IDCANCEL);
+    DWORD code = 0;
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, LastoraProcess::kStartTimeoutMs), WAIT_OBJECT_0);
+    GetExitCodeProcess(info.hProcess, &code);
+    CloseHandle(info.hProcess);
+    EXPECT_EQ(code, 5u);
+    EXPECT_TRUE(Snapshot(folder) == aircraft) << "the aircraft folder changed";
+    EXPECT_TRUE(Snapshot(ScriptSetting("ORV_GAUGES")) == gauges) << "the Gauges folder changed";
 }
 
 TEST(Installer, PlannerStartedAsItsShortcutStartsItSavesAWeight) {
