@@ -25,11 +25,11 @@ void DecodeRow(const UnpackedBitmap& bitmap, int y, std::uint32_t* row);
 // black: a new pixel is a hole when holes cover half of it or more, and
 // otherwise averages only the pixels that show, never coming out pure black.
 Pixels ScaleSmoothly(const Pixels& from, int width, int height, bool seeThroughBlack);
-// The same from a picture read a row at a time (`row` gives row y, from the
+// The same from a picture read a row at a time (`read` gives row y, from the
 // top, valid until it is asked for the next), into width x height pixels at
 // `to`: no copy of either picture is made.
 using RowReader = std::function<const std::uint32_t*(int y)>;
-void ScaleSmoothly(int fromWidth, int fromHeight, const RowReader& row, int width, int height, bool seeThroughBlack,
+void ScaleSmoothly(int fromWidth, int fromHeight, const RowReader& read, int width, int height, bool seeThroughBlack,
                    std::uint32_t* to);
 
 // Of the dpis that picture sets are drawn for (any order), the one to take

@@ -83,5 +83,15 @@ int main(int argc, char** argv) {
     Indexed emblem2Q = quantize(emblem2, 16);
     ok &= writeBmp(dir + "emblem_192.bmp", emblem2, 4, &emblem2Q);
 
+    // The aircraft views and the emblem for 144 dpi (150 %) as well: crisper
+    // than made from the 192-dpi set, and small enough to carry. The banner
+    // and the splash, which cost most, are made from the 192-dpi set.
+    const double zoom144 = 1.5;
+    ok &= writeBmp(dir + "sideview_144.bmp", drawSideView(zoom144));
+    ok &= writeBmp(dir + "wingview_144.bmp", drawWingView(zoom144));
+    Image emblem144 = drawEmblemPicture(zoom144);
+    Indexed emblem144Q = quantize(emblem144, 16);
+    ok &= writeBmp(dir + "emblem_144.bmp", emblem144, 4, &emblem144Q);
+
     return ok ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 // Usage: check_pictures <folder>   (exit status 0 when every check passes)
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -70,13 +71,15 @@ void checkBmp(const std::string& dir, const char* name, int w, int h, int bpp, B
 // An aircraft view: black bottom-left pixel, silver surroundings, and black
 // over at least the given share of the gauge underneath; the gauge's
 // rectangle is given at 96 dpi, and `zoom` times larger for a larger set.
-void checkView(const std::string& dir, const std::string& name, int zoom, int gx, int gy, int gw, int gh,
+void checkView(const std::string& dir, const std::string& name, double zoom, int gx96, int gy96, int gw96, int gh96,
                double minShare) {
     Bmp b;
-    const int w = 367 * zoom, h = 111 * zoom;
+    const auto at = [zoom](double pixels) { return static_cast<int>(std::lround(pixels * zoom)); };
+    const int w = at(367), h = at(111);
     checkBmp(dir, name.c_str(), w, h, 24, b);
     if (b.layout.width != w || b.layout.height != h) return;
-    gx *= zoom, gy *= zoom, gw *= zoom, gh *= zoom;
+    // The gauge's rectangle in the set's pixels, edge by edge.
+    const int gx = at(gx96), gy = at(gy96), gw = at(gx96 + gw96) - gx, gh = at(gy96 + gh96) - gy;
     expect(b.at(0, h - 1) == 0, name + ": bottom-left pixel is black");
     expect(b.at(0, 0) == 0xC0C0C0 || b.at(w - 1, 0) == 0xC0C0C0, name + ": background is silver");
     int black = 0, outside = 0;
@@ -95,8 +98,8 @@ void checkView(const std::string& dir, const std::string& name, int zoom, int gx
     expect(outside == 0, name + ": no see-through pixels outside the gauge");
     int cx = gx + gw / 2, cy = gy + gh / 2;
     bool centre = true;
-    for (int y = cy - 5 * zoom; y <= cy + 5 * zoom; ++y)
-        for (int x = cx - 14 * zoom; x <= cx + 14 * zoom; ++x) centre = centre && b.at(x, y) == 0;
+    for (int y = cy - at(5); y <= cy + at(5); ++y)
+        for (int x = cx - at(14); x <= cx + at(14); ++x) centre = centre && b.at(x, y) == 0;
     expect(centre, name + ": the gauge's centred percentage is uncovered");
 }
 
@@ -118,10 +121,13 @@ int main(int argc, char** argv) {
     checkBmp(dir, "splash_192.bmp", 924, 642, 8, b);
     checkBmp(dir, "emblem_192.bmp", 206, 168, 4, b);
     checkBmp(dir, "icon_192.bmp", 64, 64, 24, b);
+    // Of the set for 144 dpi only the emblem and the aircraft views, which
+    // are shown at their own size; the others are made from the 192-dpi set.
+    checkBmp(dir, "emblem_144.bmp", 155, 126, 4, b);
     // Gauge rectangles relative to each picture: the gauge's place in the
     // group box minus the picture's place (16, 24).
-    for (int zoom : {1, 2}) {
-        const std::string set = zoom == 1 ? "" : "_192";
+    for (double zoom : {1.0, 1.5, 2.0}) {
+        const std::string set = zoom == 1 ? "" : "_" + std::to_string(static_cast<int>(96 * zoom));
         checkView(dir, "sideview" + set + ".bmp", zoom, 56, 40, 225, 49, 0.6);
         checkView(dir, "wingview" + set + ".bmp", zoom, 34, 32, 199, 57, 0.6);
     }

@@ -56,6 +56,7 @@ std::vector<ColourScheme::Colour> ColourScheme::HighContrastBlack() {
     return {{COLOR_BTNFACE, black},
             {COLOR_WINDOW, black},
             {COLOR_MENU, black},
+            {COLOR_MENUBAR, black},  // XP's flat menu bar, which Wine draws in it too
             {COLOR_WINDOWTEXT, white},
             {COLOR_BTNTEXT, white},
             {COLOR_MENUTEXT, white},

@@ -1,5 +1,6 @@
 #include "Pictures.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -11,8 +12,9 @@
 
 namespace {
 
-// The dpis the sets are drawn for; Lastora.rc holds one of each picture.
-const std::vector<int> kSetDpis{96, 192};
+// The dpis the sets are drawn for. Lastora.rc holds every picture for 96 and
+// 192 dpi, and some for 144.
+const std::vector<int> kSetDpis{96, 144, 192};
 
 std::optional<UnpackedBitmap> UnpackResource(const std::string& resource) {
     HMODULE program = GetModuleHandleA(nullptr);
@@ -21,6 +23,19 @@ std::optional<UnpackedBitmap> UnpackResource(const std::string& resource) {
     const void* packed = loaded ? LockResource(loaded) : nullptr;
     if (!packed) return std::nullopt;
     return UnpackBitmap(packed, SizeofResource(program, found));
+}
+
+// The set for the screen, of those that hold the picture (PictureSetFor):
+// a picture missing from a set is taken from the next larger one.
+std::optional<UnpackedBitmap> UnpackSet(const std::string& name, int& dpi) {
+    std::vector<int> sets = kSetDpis;
+    while (!sets.empty()) {
+        dpi = PictureSetFor(ScreenDpi(), sets);
+        std::optional<UnpackedBitmap> set = UnpackResource(dpi == 96 ? name : name + "_" + std::to_string(dpi));
+        if (set) return set;
+        sets.erase(std::find(sets.begin(), sets.end(), dpi));
+    }
+    return std::nullopt;
 }
 
 // A DIB section of the file's own depth and colour table, as LoadImage with
@@ -85,12 +100,8 @@ HBITMAP GetPicture(const std::string& name, const PictureSizer& sizer, bool seeT
         const SIZE wanted = sizer(design->second);
         if (wanted.cx == picture.size.cx && wanted.cy == picture.size.cy) return picture.bitmap;
     }
-    int dpi = PictureSetFor(ScreenDpi(), kSetDpis);
-    std::optional<UnpackedBitmap> set = UnpackResource(dpi == 96 ? name : name + "_" + std::to_string(dpi));
-    if (!set && dpi != 96) {  // a picture drawn for 96 dpi only
-        set = UnpackResource(name);
-        dpi = 96;
-    }
+    int dpi = 96;
+    const std::optional<UnpackedBitmap> set = UnpackSet(name, dpi);
     if (!set) return nullptr;
     const SIZE setSize{HeaderValue(*set, 18), HeaderValue(*set, 22)};
     // Sets drawn for other dpis are the 96-dpi picture's size times dpi/96, rounded.
