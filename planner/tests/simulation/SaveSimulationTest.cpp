@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cctype>
 #include <set>
 #include <sstream>
@@ -246,119 +247,112 @@ const char* Name(const Files* start) {
     return start == &kShrinking ? "Aircraft.cfg shrinks" : "Aircraft.cfg grows";
 }
 
-TEST(SaveSimulation, EndedAfterEveryCallKilledOrByAPowerCutEachFileIsWholeOldOrWholeNew) {
+// Runs `check` for every setup, starting folder and save, with the save's
+// undisturbed run.
+void ForEverySave(const std::function<void(const Scene&, const Files* start, SaveKind, const Reference&)>& check) {
     for (const Scene& setup : kSetups) {
         for (const Files* start : kStarts) {
             for (SaveKind procedure : kProcedures) {
                 SCOPED_TRACE(std::string(setup.name) + ", " + Name(start) + ", " + Name(procedure));
-                const Reference reference = Undisturbed(setup, procedure, *start);
-                ASSERT_NE(reference.saved.at(kAircraft), start->at(kAircraft));
-                ASSERT_GT(reference.calls, reference.savingFrom);
-                Failures failures;
-                std::set<Files> checked;
-                for (int call = reference.savingFrom; call <= reference.calls; ++call) {
-                    SimulatedSystem system = MakeSystem(setup, *start);
-                    system.EndAfter(call);
-                    RunProcedure(system, procedure);
-                    const std::string where =
-                        "ended after call " + std::to_string(call) + " of " + std::to_string(reference.calls);
-                    std::vector<std::pair<Ending, Files>> endings = {{Ending::Kill, system.AfterKill()}};
-                    for (Files& files : system.AfterPowerCut(64, static_cast<uint32_t>(call))) {
-                        endings.emplace_back(Ending::PowerCut, std::move(files));
-                    }
-                    for (const auto& [ending, after] : endings) {
-                        const std::string how = where + (ending == Ending::PowerCut ? " by a power cut" : " by a kill");
-                        failures.Add(how, Whole(after, *start, reference.saved, setup, procedure, ending), after);
-                        if (after.count(kAircraft) && checked.insert(after).second) {
-                            failures.Add(how, NextSaveCleansUp(after, *start, reference.saved, setup, procedure),
-                                         after);
-                        }
-                    }
-                }
-                // A save that has returned is on the disk, whatever else the
-                // power cut takes.
-                SimulatedSystem finished = MakeSystem(setup, *start);
-                RunProcedure(finished, procedure);
-                for (const Files& after : finished.AfterPowerCut()) {
-                    const bool kept = after.count(kSettings) && after.at(kAircraft) == reference.saved.at(kAircraft) &&
-                                      after.at(kSettings) == reference.saved.at(kSettings);
-                    failures.Add("a power cut after the save", kept ? "" : "the plan is lost", after);
-                }
-                EXPECT_EQ(failures.count, 0) << failures.first;
+                check(setup, start, procedure, Undisturbed(setup, procedure, *start));
             }
         }
     }
 }
 
-TEST(SaveSimulation, EveryCallRefusedInTurnTheSaveFailsVisiblyOrSavesAllAndLeavesEachFileWhole) {
-    const Fault faults[] = {Fault::Missing, Fault::Exists,   Fault::InUse,    Fault::Refused,
-                            Fault::TooLong, Fault::NotAFile, Fault::DiskFull, Fault::Other};
-    for (const Scene& setup : kSetups) {
-        for (const Files* start : kStarts) {
-            for (SaveKind procedure : kProcedures) {
-                SCOPED_TRACE(std::string(setup.name) + ", " + Name(start) + ", " + Name(procedure));
-                const Reference reference = Undisturbed(setup, procedure, *start);
-                Failures failures;
-                for (int call = reference.savingFrom + 1; call <= reference.calls; ++call) {
-                    for (Fault fault : faults) {
-                        SimulatedSystem system = MakeSystem(setup, *start);
-                        system.Refuse(call, fault);
-                        Outcome run = RunProcedure(system, procedure);
-                        const Files after = system.Seen();
-                        const std::string where = "call " + std::to_string(call) + " refused with fault " +
-                                                  std::to_string(static_cast<int>(fault));
-                        if (run.boxes.empty() && after.at(kAircraft) != reference.saved.at(kAircraft)) {
-                            failures.Add(where, "no error shown, but the plan is not saved", after);
-                        }
-                        failures.Add(where, Whole(after, *start, reference.saved, setup, procedure, Ending::None),
-                                     after);
-                        failures.Add(where, NextSaveCleansUp(after, *start, reference.saved, setup, procedure), after);
-                    }
+TEST(SaveSimulation, EndedAfterEveryCallKilledOrByAPowerCutEachFileIsWholeOldOrWholeNew) {
+    ForEverySave([](const Scene& setup, const Files* start, SaveKind procedure, const Reference& reference) {
+        ASSERT_NE(reference.saved.at(kAircraft), start->at(kAircraft));
+        ASSERT_GT(reference.calls, reference.savingFrom);
+        Failures failures;
+        std::set<Files> checked;
+        for (int call = reference.savingFrom; call <= reference.calls; ++call) {
+            SimulatedSystem system = MakeSystem(setup, *start);
+            system.EndAfter(call);
+            RunProcedure(system, procedure);
+            const std::string where =
+                "ended after call " + std::to_string(call) + " of " + std::to_string(reference.calls);
+            std::vector<std::pair<Ending, Files>> endings = {{Ending::Kill, system.AfterKill()}};
+            for (Files& files : system.AfterPowerCut(64, static_cast<uint32_t>(call))) {
+                endings.emplace_back(Ending::PowerCut, std::move(files));
+            }
+            for (const auto& [ending, after] : endings) {
+                const std::string how = where + (ending == Ending::PowerCut ? " by a power cut" : " by a kill");
+                failures.Add(how, Whole(after, *start, reference.saved, setup, procedure, ending), after);
+                if (after.count(kAircraft) && checked.insert(after).second) {
+                    failures.Add(how, NextSaveCleansUp(after, *start, reference.saved, setup, procedure), after);
                 }
-                EXPECT_EQ(failures.count, 0) << failures.first;
             }
         }
-    }
+        // A save that has returned is on the disk, whatever else the
+        // power cut takes.
+        SimulatedSystem finished = MakeSystem(setup, *start);
+        RunProcedure(finished, procedure);
+        for (const Files& after : finished.AfterPowerCut()) {
+            const bool kept = after.count(kSettings) && after.at(kAircraft) == reference.saved.at(kAircraft) &&
+                              after.at(kSettings) == reference.saved.at(kSettings);
+            failures.Add("a power cut after the save", kept ? "" : "the plan is lost", after);
+        }
+        EXPECT_EQ(failures.count, 0) << failures.first;
+    });
+}
+
+TEST(SaveSimulation, EveryCallRefusedInTurnTheSaveFailsVisiblyOrSavesAllAndLeavesEachFileWhole) {
+    static const Fault faults[] = {Fault::Missing, Fault::Exists,   Fault::InUse,    Fault::Refused,
+                                   Fault::TooLong, Fault::NotAFile, Fault::DiskFull, Fault::Other};
+    ForEverySave([](const Scene& setup, const Files* start, SaveKind procedure, const Reference& reference) {
+        Failures failures;
+        for (int call = reference.savingFrom + 1; call <= reference.calls; ++call) {
+            for (Fault fault : faults) {
+                SimulatedSystem system = MakeSystem(setup, *start);
+                system.Refuse(call, fault);
+                Outcome run = RunProcedure(system, procedure);
+                const Files after = system.Seen();
+                const std::string where =
+                    "call " + std::to_string(call) + " refused with fault " + std::to_string(static_cast<int>(fault));
+                if (run.boxes.empty() && after.at(kAircraft) != reference.saved.at(kAircraft)) {
+                    failures.Add(where, "no error shown, but the plan is not saved", after);
+                }
+                failures.Add(where, Whole(after, *start, reference.saved, setup, procedure, Ending::None), after);
+                failures.Add(where, NextSaveCleansUp(after, *start, reference.saved, setup, procedure), after);
+            }
+        }
+        EXPECT_EQ(failures.count, 0) << failures.first;
+    });
 }
 
 // The disk fills up at every byte the save writes: the save goes through, or
 // fails saying that the disk is full and leaves each file whole; where
 // Aircraft.cfg is written in place, it is left byte for byte as it was.
 TEST(SaveSimulation, ADiskThatFillsUpAtAnyByteLeavesEachFileWholeAndSaysSo) {
-    for (const Scene& setup : kSetups) {
-        for (const Files* start : kStarts) {
-            for (SaveKind procedure : kProcedures) {
-                SCOPED_TRACE(std::string(setup.name) + ", " + Name(start) + ", " + Name(procedure));
-                const Reference reference = Undisturbed(setup, procedure, *start);
-                Failures failures;
-                bool someFull = false;
-                for (uint64_t free = 0;; ++free) {
-                    SimulatedSystem system = MakeSystem(setup, *start);
-                    system.freeBytes = free;
-                    Outcome run = RunProcedure(system, procedure);
-                    const Files after = system.Seen();
-                    const std::string where = std::to_string(free) + " bytes free";
-                    failures.Add(where, Whole(after, *start, reference.saved, setup, procedure, Ending::None), after);
-                    if (system.overwritesCutShort != 0) {
-                        failures.Add(where, "a file was written in place without room for it first", after);
-                    }
-                    if (run.boxes.empty()) {
-                        if (WithoutCopy(after) != WithoutCopy(reference.saved)) {
-                            failures.Add(where, "no error shown, but the plan is not saved", after);
-                        }
-                        break;
-                    }
-                    someFull = true;
-                    if (run.boxes.front().find("The disk is full: the save needs ") == std::string::npos) {
-                        failures.Add(where, "the box does not say the disk is full: " + run.boxes.front(), after);
-                    }
+    ForEverySave([](const Scene& setup, const Files* start, SaveKind procedure, const Reference& reference) {
+        Failures failures;
+        bool someFull = false;
+        for (uint64_t free = 0;; ++free) {
+            SimulatedSystem system = MakeSystem(setup, *start);
+            system.freeBytes = free;
+            Outcome run = RunProcedure(system, procedure);
+            const Files after = system.Seen();
+            const std::string where = std::to_string(free) + " bytes free";
+            failures.Add(where, Whole(after, *start, reference.saved, setup, procedure, Ending::None), after);
+            if (system.overwritesCutShort != 0) {
+                failures.Add(where, "a file was written in place without room for it first", after);
+            }
+            if (run.boxes.empty()) {
+                if (WithoutCopy(after) != WithoutCopy(reference.saved)) {
+                    failures.Add(where, "no error shown, but the plan is not saved", after);
                 }
-                // Written in place, a shrinking file needs no room at all.
-                EXPECT_TRUE(someFull || (start == &kShrinking && !setup.takesNewFiles));
-                EXPECT_EQ(failures.count, 0) << failures.first;
+                break;
+            }
+            someFull = true;
+            if (run.boxes.front().find("The disk is full: the save needs ") == std::string::npos) {
+                failures.Add(where, "the box does not say the disk is full: " + run.boxes.front(), after);
             }
         }
-    }
+        // Written in place, a shrinking file needs no room at all.
+        EXPECT_TRUE(someFull || (start == &kShrinking && !setup.takesNewFiles));
+        EXPECT_EQ(failures.count, 0) << failures.first;
+    });
 }
 
 // The key's value in the file of that name in any case, as Windows finds it.
