@@ -15,12 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         size -= kFileHeader;
     }
     try {
-        const gaugehost::Image image = gaugehost::decode_dib(data, size);
+        const gaugehost::Image image = gaugehost::DecodeDib(data, size);
         if (image.width <= 0 || image.height <= 0 ||
             image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
             __builtin_trap();
         gaugehost::Image target(16, 16, 0x123456);
-        gaugehost::draw_image(target, image, -3, 5, true);
+        gaugehost::DrawImage(target, image, -3, 5, true);
     } catch (const gaugehost::HostError&) {
     }
     return 0;

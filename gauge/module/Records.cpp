@@ -14,15 +14,15 @@ constexpr Word kAutoStartEvent = 66224;
 constexpr Word kAutoStartHelp = 44033;
 constexpr Word kFuelHelp = 43815;
 
-const char gauge_name[] = "vandrel";
+const char kGaugeName[] = "vandrel";
 ElementHeader* vandrel_elements[2] = {&background_image.head, nullptr};
 ElementHeader* background_children[2] = {&fuel_lamp.head, nullptr};
 
-constexpr MouseRect open_parent(std::int32_t x, std::int32_t width, std::int32_t height, Word help_id) {
-    return {kRectParent, x, 0, width, height, kCursorNone, help_id, 0, 0, nullptr, 0};
+constexpr MouseRect OpenParent(std::int32_t x, std::int32_t width, std::int32_t height, Word helpId) {
+    return {kRectParent, x, 0, width, height, kCursorNone, helpId, 0, 0, nullptr, 0};
 }
-constexpr MouseRect left_click_child(Word key_event, MouseFunction function) {
-    return {kRectChild, 0, 0, 37, 24, kCursorHand, 0, kMouseLeftSingle, key_event, function, 0};
+constexpr MouseRect LeftClickChild(Word keyEvent, MouseFunction function) {
+    return {kRectChild, 0, 0, 37, 24, kCursorHand, 0, kMouseLeftSingle, keyEvent, function, 0};
 }
 constexpr MouseRect closing(Word kind) {
     return {kind, 0, 0, 0, 0, kCursorNone, 0, 0, 0, nullptr, 0};
@@ -31,7 +31,7 @@ constexpr MouseRect closing(Word kind) {
 }  // namespace
 
 GaugeHeader vandrel_header = {kGaugeHeaderVersion,
-                              gauge_name,
+                              kGaugeName,
                               vandrel_elements,
                               gauge_query,
                               gauge_install,
@@ -80,12 +80,12 @@ IconElement fuel_lamp = {{kElementIcon,
                          {}};
 
 MouseRect switch_rects[9] = {
-    open_parent(0, 0, 0, 0),  // the whole gauge, sized by the host
-    open_parent(0, 37, 24, kAutoStartHelp),
-    left_click_child(kAutoStartEvent, nullptr),
+    OpenParent(0, 0, 0, 0),  // the whole gauge, sized by the host
+    OpenParent(0, 37, 24, kAutoStartHelp),
+    LeftClickChild(kAutoStartEvent, nullptr),
     closing(kRectCloseParent),
-    open_parent(42, 37, 24, kFuelHelp),
-    left_click_child(0, fuel_button_click),
+    OpenParent(42, 37, 24, kFuelHelp),
+    LeftClickChild(0, fuel_button_click),
     closing(kRectCloseParent),
     closing(kRectCloseParent),
     closing(kRectEnd),

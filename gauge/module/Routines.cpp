@@ -1,5 +1,5 @@
 // The routines the host calls. Each hands the gauge's element list or mouse
-// rectangle list to the host's panel services; none draws or handles input.
+// rectangle list to the host's panel Services; none draws or handles input.
 #include "Vandrel.h"
 
 using namespace panel;
@@ -8,11 +8,11 @@ namespace vandrel {
 namespace {
 
 // Read afresh on every call: the host may replace its table at any time.
-const PanelServices& services() {
+const PanelServices& Services() {
     return *static_cast<const PanelServices*>(ImportTable[0].table);
 }
 
-ElementHeader* first_element() {
+ElementHeader* FirstElement() {
     return vandrel_header.elements[0];
 }
 
@@ -25,35 +25,35 @@ void PANEL_CALL module_init() {}
 void PANEL_CALL module_deinit() {}
 
 void PANEL_CALL gauge_query() {
-    services().element_query(first_element());
+    Services().element_query(FirstElement());
 }
 
 void PANEL_CALL gauge_install(Word argument) {
-    services().element_install(first_element(), argument);
+    Services().element_install(FirstElement(), argument);
     // The host fills the background's first own word during element install;
     // the size that sizes the mouse rectangles sits one word into its record.
-    const Word image_record = background_image.host_image[0];
-    const auto* size = reinterpret_cast<const PixelSize*>(image_record + 4);
-    services().mouse_install(switch_rects, &vandrel_header, size);
-    services().mouse_register(switch_rects, &vandrel_header);
+    const Word imageRecord = background_image.host_image[0];
+    const auto* size = reinterpret_cast<const PixelSize*>(imageRecord + 4);
+    Services().mouse_install(switch_rects, &vandrel_header, size);
+    Services().mouse_register(switch_rects, &vandrel_header);
 }
 
 void PANEL_CALL gauge_initialize() {
-    services().element_initialize(first_element());
+    Services().element_initialize(FirstElement());
 }
 void PANEL_CALL gauge_update() {
-    services().element_update(first_element());
+    Services().element_update(FirstElement());
 }
 void PANEL_CALL gauge_generate(Word argument) {
-    services().element_generate(first_element(), argument);
+    Services().element_generate(FirstElement(), argument);
 }
 void PANEL_CALL gauge_draw() {
-    services().element_draw(first_element());
+    Services().element_draw(FirstElement());
 }
 
 void PANEL_CALL gauge_kill() {
-    services().mouse_unregister(switch_rects, &vandrel_header);
-    services().element_kill(first_element());
+    Services().mouse_unregister(switch_rects, &vandrel_header);
+    Services().element_kill(FirstElement());
 }
 
 // The lamp looks at the first word of the value only: green while it is nonzero.
@@ -65,7 +65,7 @@ double PANEL_CALL fuel_lamp_cb(VariableRecord* variable) {
 Word PANEL_CALL fuel_button_click(PixelPoint*, Word) {
     double value;
     __builtin_memcpy(&value, fuel_lamp.variable.value, sizeof value);
-    return services().key_event(value == 0.0 ? kFuelOffEvent : kFuelOnEvent, 0);
+    return Services().key_event(value == 0.0 ? kFuelOffEvent : kFuelOnEvent, 0);
 }
 
 }  // namespace vandrel

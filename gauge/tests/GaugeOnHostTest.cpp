@@ -21,19 +21,19 @@ constexpr panel::Word kLeft = panel::kMouseLeftSingle;
 class GaugeOnHost : public ::testing::Test {
 protected:
     // A fresh session with variable 307 set, after one frame.
-    std::unique_ptr<gaugehost::GaugeSession> run_with(SimValue value) {
+    std::unique_ptr<gaugehost::GaugeSession> RunWith(SimValue value) {
         simulator = gaugehost::Simulator{};
-        simulator.set(307, value);
+        simulator.Set(307, value);
         auto session = std::make_unique<gaugehost::GaugeSession>(
-            simulator, gaugehost::SessionSettings{gaugehost_test::beside_test_program("vandrel.gau"), "", kPanel, ""});
-        session->run_frame();
+            simulator, gaugehost::SessionSettings{gaugehost_test::BesideTestProgram("vandrel.gau"), "", kPanel, ""});
+        session->RunFrame();
         return session;
     }
 
     // The background as the module holds it, with its black pixels letting the panel through.
-    Image background_on_panel(const gaugehost::GaugeSession& session) {
+    Image BackgroundOnPanel(const gaugehost::GaugeSession& session) {
         Image expected(79, 24, kPanel);
-        gaugehost::draw_image(expected, session.module().load_bitmap(4096), 0, 0, true);
+        gaugehost::DrawImage(expected, session.Module().load_bitmap(4096), 0, 0, true);
         return expected;
     }
 
@@ -44,78 +44,78 @@ struct LampCase {
     const char* name;
     SimValue value;
     bool green;
-    panel::Word fuel_event;
+    panel::Word fuelEvent;
 };
 
 const LampCase kLampCases[] = {
-    {"integer 0", SimValue::integer(0), false, 65956},
-    {"integer 1", SimValue::integer(1), true, 65955},
-    {"double 1.0", SimValue::number(1.0), false, 65955},  // first word zero: dark, yet nonzero for the click
-    {"double -0.0", SimValue::number(-0.0), false, 65956},
+    {"integer 0", SimValue::Integer(0), false, 65956},
+    {"integer 1", SimValue::Integer(1), true, 65955},
+    {"double 1.0", SimValue::Number(1.0), false, 65955},  // first word zero: dark, yet nonzero for the click
+    {"double -0.0", SimValue::Number(-0.0), false, 65956},
 };
 
 TEST_F(GaugeOnHost, LampAndFuelClickFollowVariable307) {
     for (const LampCase& c : kLampCases) {
-        auto session = run_with(c.value);
-        Image expected = background_on_panel(*session);
+        auto session = RunWith(c.value);
+        Image expected = BackgroundOnPanel(*session);
         if (c.green)
             for (int y = 13; y <= 18; ++y)
-                for (int x = 47; x <= 73; ++x) expected.set(x, y, kGreen);
-        EXPECT_EQ(session->picture().pixels, expected.pixels) << c.name;
-        EXPECT_EQ(session->picture().at(60, 15), c.green ? kGreen : kStrip) << c.name;
+                for (int x = 47; x <= 73; ++x) expected.Set(x, y, kGreen);
+        EXPECT_EQ(session->Picture().pixels, expected.pixels) << c.name;
+        EXPECT_EQ(session->Picture().At(60, 15), c.green ? kGreen : kStrip) << c.name;
 
         for (auto [x, y] : {std::pair{42, 0}, {60, 12}, {78, 23}})
-            EXPECT_EQ(session->mouse_event(x, y, kLeft), (std::vector<KeyEvent>{{c.fuel_event, 0}}))
+            EXPECT_EQ(session->MouseEvent(x, y, kLeft), (std::vector<KeyEvent>{{c.fuelEvent, 0}}))
                 << c.name << " at " << x << "," << y;
     }
 }
 
 TEST_F(GaugeOnHost, PictureLetsThePanelThroughTheGapAndCorners) {
-    auto session = run_with(SimValue::integer(0));
-    const Image& picture = session->picture();
+    auto session = RunWith(SimValue::Integer(0));
+    const Image& picture = session->Picture();
     ASSERT_EQ(picture.width, 79);
     ASSERT_EQ(picture.height, 24);
     for (int x = 37; x <= 41; ++x)
-        for (int y = 0; y < 24; ++y) EXPECT_EQ(picture.at(x, y), kPanel) << x << "," << y;
+        for (int y = 0; y < 24; ++y) EXPECT_EQ(picture.At(x, y), kPanel) << x << "," << y;
     for (auto [x, y] : {std::pair{0, 0}, {36, 0}, {0, 23}, {36, 23}, {42, 0}, {78, 0}, {42, 23}, {78, 23}})
-        EXPECT_EQ(picture.at(x, y), kPanel) << "corner " << x << "," << y;
-    EXPECT_EQ(picture.at(0, 12), kStrip);      // outline
-    EXPECT_EQ(picture.at(18, 12), 0x494949u);  // face
+        EXPECT_EQ(picture.At(x, y), kPanel) << "corner " << x << "," << y;
+    EXPECT_EQ(picture.At(0, 12), kStrip);      // outline
+    EXPECT_EQ(picture.At(18, 12), 0x494949u);  // face
 }
 
 TEST_F(GaugeOnHost, AutoStartSendsItsEventWhateverTheValue) {
-    for (SimValue value : {SimValue::integer(0), SimValue::integer(1)}) {
-        auto session = run_with(value);
+    for (SimValue value : {SimValue::Integer(0), SimValue::Integer(1)}) {
+        auto session = RunWith(value);
         for (auto [x, y] : {std::pair{0, 0}, {18, 12}, {36, 23}})
-            EXPECT_EQ(session->mouse_event(x, y, kLeft), (std::vector<KeyEvent>{{66224, 0}})) << x << "," << y;
+            EXPECT_EQ(session->MouseEvent(x, y, kLeft), (std::vector<KeyEvent>{{66224, 0}})) << x << "," << y;
     }
 }
 
 TEST_F(GaugeOnHost, ClicksInTheGapOrOutsideSendNothing) {
-    auto session = run_with(SimValue::integer(1));
+    auto session = RunWith(SimValue::Integer(1));
     for (int x = 37; x <= 41; ++x)
-        for (int y : {0, 12, 23}) EXPECT_TRUE(session->mouse_event(x, y, kLeft).empty()) << x << "," << y;
+        for (int y : {0, 12, 23}) EXPECT_TRUE(session->MouseEvent(x, y, kLeft).empty()) << x << "," << y;
     for (auto [x, y] : {std::pair{-1, 12}, {79, 12}, {20, 24}})
-        EXPECT_TRUE(session->mouse_event(x, y, kLeft).empty()) << x << "," << y;
+        EXPECT_TRUE(session->MouseEvent(x, y, kLeft).empty()) << x << "," << y;
 }
 
 TEST_F(GaugeOnHost, OnlyTheLeftButtonClicks) {
-    auto session = run_with(SimValue::integer(1));
+    auto session = RunWith(SimValue::Integer(1));
     for (panel::Word event : {panel::kMouseRightSingle, panel::kMouseMiddleSingle})
         for (auto [x, y] : {std::pair{18, 12}, {60, 12}})
-            EXPECT_TRUE(session->mouse_event(x, y, event).empty()) << std::hex << event << " at " << std::dec << x;
+            EXPECT_TRUE(session->MouseEvent(x, y, event).empty()) << std::hex << event << " at " << std::dec << x;
 }
 
 TEST_F(GaugeOnHost, ButtonsShowTheHandAndTheirHelp) {
-    auto session = run_with(SimValue::integer(0));
+    auto session = RunWith(SimValue::Integer(0));
     struct Case {
         int x, y;
         std::int32_t cursor;
         panel::Word help;
     };
     for (const Case& c : {Case{18, 12, 5, 44033}, Case{60, 12, 5, 43815}, Case{39, 12, -1, 0}}) {
-        EXPECT_EQ(session->cursor(c.x, c.y), c.cursor) << c.x;
-        EXPECT_EQ(session->help_id(c.x, c.y), c.help) << c.x;
+        EXPECT_EQ(session->Cursor(c.x, c.y), c.cursor) << c.x;
+        EXPECT_EQ(session->HelpId(c.x, c.y), c.help) << c.x;
     }
 }
 

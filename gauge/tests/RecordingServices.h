@@ -22,17 +22,17 @@ struct ServiceCall {
 
 struct CallLog {
     std::vector<ServiceCall> calls;
-    std::function<void(const ServiceCall&)> on_call;  // runs inside the service, before it returns
-    panel::Word key_event_result = 0;
+    std::function<void(const ServiceCall&)> onCall;  // runs inside the service, before it returns
+    panel::Word keyEventResult = 0;
 };
 
 // The log that both tables write into; cleared by every RecordingServices.
-CallLog& call_log();
+CallLog& CallLog();
 
 class RecordingServices {
 public:
     RecordingServices();
-    const gaugehost::ServiceTable& table(int index) const { return tables_[index]; }
+    const gaugehost::ServiceTable& Table(int index) const { return tables_[index]; }
 
 private:
     gaugehost::ServiceTable tables_[2];

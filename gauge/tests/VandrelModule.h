@@ -13,13 +13,13 @@ namespace vandrel_test {
 
 using panel::Word;
 
-inline Word word_at(const void* record, std::size_t offset) {
+inline Word WordAt(const void* record, std::size_t offset) {
     Word word;
     std::memcpy(&word, static_cast<const char*>(record) + offset, sizeof word);
     return word;
 }
 
-inline Word address_of(const void* pointer) {
+inline Word AddressOf(const void* pointer) {
     return reinterpret_cast<Word>(pointer);
 }
 
@@ -30,18 +30,18 @@ public:
     VandrelModule(const VandrelModule&) = delete;
     VandrelModule& operator=(const VandrelModule&) = delete;
 
-    HMODULE handle() const { return handle_; }
-    void* linkage() const { return linkage_; }
-    panel::ImportEntry* import_table() const { return import_table_; }
-    panel::GaugeHeader& header() const;
-    panel::StaticImageElement& background() const;  // the header's first element
-    panel::IconElement& lamp() const;               // the background's only child
-    bool holds(Word address) const;                 // inside the loaded module's image
+    HMODULE Handle() const { return handle_; }
+    void* Linkage() const { return linkage_; }
+    panel::ImportEntry* ImportTable() const { return importTable_; }
+    panel::GaugeHeader& Header() const;
+    panel::StaticImageElement& Background() const;  // the header's first element
+    panel::IconElement& Lamp() const;               // the background's only child
+    bool Holds(Word address) const;                 // inside the loaded module's image
 
 private:
     HMODULE handle_;
     void* linkage_;
-    panel::ImportEntry* import_table_;
+    panel::ImportEntry* importTable_;
 };
 
 }  // namespace vandrel_test

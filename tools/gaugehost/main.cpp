@@ -8,6 +8,6 @@
 #include "RoutineFaults.h"
 
 int main(int argc, char** argv) {
-    gaugehost::report_faults_in_routines();
-    return gaugehost::run_gaugehost(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    gaugehost::ReportFaultsInRoutines();
+    return gaugehost::RunGaugehost(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

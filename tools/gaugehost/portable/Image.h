@@ -18,19 +18,19 @@ struct Image {
 
     Image() = default;
     Image(int w, int h, Rgb fill) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, fill) {}
-    Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-    void set(int x, int y, Rgb colour) { pixels[static_cast<std::size_t>(y) * width + x] = colour; }
+    Rgb At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    void Set(int x, int y, Rgb colour) { pixels[static_cast<std::size_t>(y) * width + x] = colour; }
 };
 
 // A packed device-independent bitmap, as a bitmap resource holds it
 // (information header, colour table, pixels): 8 or 24 bits, uncompressed.
-Image decode_dib(const std::uint8_t* data, std::size_t size);
+Image DecodeDib(const std::uint8_t* data, std::size_t size);
 
 // Draws source onto target with its top left at (x, y), clipped; under
 // transparency the black pixels are left out.
-void draw_image(Image& target, const Image& source, int x, int y, bool black_is_transparent);
+void DrawImage(Image& target, const Image& source, int x, int y, bool blackIsTransparent);
 
 // 24-bit bottom-up BMP, each pixel enlarged to scale x scale.
-void write_bmp(const std::string& path, const Image& image, int scale);
+void WriteBmp(const std::string& path, const Image& image, int scale);
 
 }  // namespace gaugehost

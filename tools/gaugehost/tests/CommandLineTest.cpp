@@ -15,20 +15,20 @@
 namespace gaugehost {
 namespace {
 
-using gaugehost_test::beside_test_program;
+using gaugehost_test::BesideTestProgram;
 
 struct HostRun {
     int status;
     std::string out, err;
 };
 
-HostRun run(const std::vector<std::string>& arguments) {
+HostRun Run(const std::vector<std::string>& arguments) {
     std::ostringstream out, err;
-    const int status = run_gaugehost(arguments, out, err);
+    const int status = RunGaugehost(arguments, out, err);
     return {status, out.str(), err.str()};
 }
 
-std::array<panel::Word, 2> words_of(double value) {
+std::array<panel::Word, 2> WordsOf(double value) {
     std::array<panel::Word, 2> words;
     std::memcpy(words.data(), &value, sizeof value);
     return words;
@@ -47,17 +47,17 @@ TEST(GaugeHostCommandLine, WholeNumbersAreIntegersAndOtherNumbersDoubles) {
         {"0x10", {16, 0}, true},
         {"4294967295", {0xFFFFFFFF, 0}, true},
         {"010", {10, 0}, true},
-        {"1.0", words_of(1.0), false},
-        {"-0.0", words_of(-0.0), false},
-        {"2e3", words_of(2000.0), false},
+        {"1.0", WordsOf(1.0), false},
+        {"-0.0", WordsOf(-0.0), false},
+        {"2e3", WordsOf(2000.0), false},
     };
     for (const Case& c : cases) {
-        const SimValue value = parse_value(c.text);
+        const SimValue value = ParseValue(c.text);
         EXPECT_EQ(value.words, c.words) << c.text;
-        EXPECT_EQ(value.is_integer, c.integer) << c.text;
+        EXPECT_EQ(value.isInteger, c.integer) << c.text;
     }
     for (const char* bad : {"", "one", "1.5x", "4294967296", "-2147483649", " 1"})
-        EXPECT_THROW(parse_value(bad), UsageError) << bad;
+        EXPECT_THROW(ParseValue(bad), UsageError) << bad;
 }
 
 TEST(GaugeHostCommandLine, BadCommandLinesGetTheUsage) {
@@ -74,7 +74,7 @@ TEST(GaugeHostCommandLine, BadCommandLinesGetTheUsage) {
         {"a.gau", "--colour", "ff0000"},
     };
     for (const auto& arguments : cases) {
-        const HostRun result = run(arguments);
+        const HostRun result = Run(arguments);
         EXPECT_EQ(result.status, 2) << ::testing::PrintToString(arguments);
         EXPECT_NE(result.err.find("usage: gaugehost MODULE"), std::string::npos);
         EXPECT_EQ(result.out, "");
@@ -82,27 +82,27 @@ TEST(GaugeHostCommandLine, BadCommandLinesGetTheUsage) {
 }
 
 TEST(GaugeHostCommandLine, ModulesThatCannotRunAreNamedWithTheReason) {
-    const std::string text_file = gaugehost_test::temporary_file("gaugehost-text.gau", "not a module\n");
+    const std::string textFile = gaugehost_test::TemporaryFile("gaugehost-text.gau", "not a module\n");
     struct Case {
         std::vector<std::string> arguments;
         std::string message;
     };
     const Case cases[] = {
-        {{beside_test_program("missing.gau")}, "missing.gau: no such file"},
-        {{text_file}, "gaugehost-text.gau: not a gauge module: not a 32-bit Windows DLL"},
-        {{beside_test_program("gaugehost_fixture_no_linkage.dll")}, "not a gauge module: it exports no 'Linkage'"},
-        {{beside_test_program("gaugehost_fixture_no_import_table.gau")},
+        {{BesideTestProgram("missing.gau")}, "missing.gau: no such file"},
+        {{textFile}, "gaugehost-text.gau: not a gauge module: not a 32-bit Windows DLL"},
+        {{BesideTestProgram("gaugehost_fixture_no_linkage.dll")}, "not a gauge module: it exports no 'Linkage'"},
+        {{BesideTestProgram("gaugehost_fixture_no_import_table.gau")},
          "not a gauge module: it exports no 'ImportTable'"},
-        {{beside_test_program("gaugehost_fixture_old_header.gau")},
+        {{BesideTestProgram("gaugehost_fixture_old_header.gau")},
          "gauge 'fixture' has header version 500; this host knows version 610 only"},
-        {{beside_test_program("vandrel.gau"), "--gauge", "other"}, "no gauge named 'other' (it holds vandrel)"},
-        {{beside_test_program("gaugehost_fixture_null_routines.gau")},
+        {{BesideTestProgram("vandrel.gau"), "--gauge", "other"}, "no gauge named 'other' (it holds vandrel)"},
+        {{BesideTestProgram("gaugehost_fixture_null_routines.gau")},
          "gauge 'fixture''s routine 'query' is no routine (null), so the module is damaged"},
-        {{beside_test_program("gaugehost_fixture_header_outside.gau")},
+        {{BesideTestProgram("gaugehost_fixture_header_outside.gau")},
          "gauge table entry 1 points outside the module, which is damaged"},
     };
     for (const Case& c : cases) {
-        const HostRun result = run(c.arguments);
+        const HostRun result = Run(c.arguments);
         EXPECT_EQ(result.status, 1) << c.message;
         EXPECT_EQ(result.err.rfind("gaugehost: error: ", 0), 0u) << result.err;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
@@ -113,21 +113,21 @@ TEST(GaugeHostCommandLine, ModulesThatCannotRunAreNamedWithTheReason) {
 // reported with the routine it happened in, and the host ends, never waiting
 // for a debugger.
 TEST(GaugeHostCommandLine, AFaultInAGaugesRoutineEndsTheHostWithTheRoutinesName) {
-    const std::string err = gaugehost_test::temporary_file("gaugehost-fault.txt", "");
+    const std::string err = gaugehost_test::TemporaryFile("gaugehost-fault.txt", "");
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE err_file = CreateFileA(err.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(err_file, INVALID_HANDLE_VALUE);
+    HANDLE errFile = CreateFileA(err.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(errFile, INVALID_HANDLE_VALUE);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdError = err_file;
-    startup.hStdOutput = err_file;
-    std::string command = "\"" + beside_test_program("gaugehost.exe") + "\" \"" +
-                          beside_test_program("gaugehost_fixture_faulting.gau") + "\"";
+    startup.hStdError = errFile;
+    startup.hStdOutput = errFile;
+    std::string command = "\"" + BesideTestProgram("gaugehost.exe") + "\" \"" +
+                          BesideTestProgram("gaugehost_fixture_faulting.gau") + "\"";
     PROCESS_INFORMATION process{};
     const BOOL started =
         CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
-    CloseHandle(err_file);
+    CloseHandle(errFile);
     ASSERT_TRUE(started) << command;
     CloseHandle(process.hThread);
     ASSERT_EQ(WaitForSingleObject(process.hProcess, 120000), WAIT_OBJECT_0) << "the host did not end";
@@ -143,9 +143,9 @@ TEST(GaugeHostCommandLine, AFaultInAGaugesRoutineEndsTheHostWithTheRoutinesName)
 }
 
 TEST(GaugeHostCommandLine, RendersAndClicksTheGauge) {
-    const std::string module = beside_test_program("vandrel.gau");
-    const std::string picture = gaugehost_test::temporary_file("gaugehost-picture.bmp", "");
-    const HostRun result = run({module, "--var", "307=1", "--var", "12=-0.0", "--out", picture, "--scale", "2",
+    const std::string module = BesideTestProgram("vandrel.gau");
+    const std::string picture = gaugehost_test::TemporaryFile("gaugehost-picture.bmp", "");
+    const HostRun result = Run({module, "--var", "307=1", "--var", "12=-0.0", "--out", picture, "--scale", "2",
                                 "--click", "60,15", "--click", "39,10", "--click", "10,10,right", "--click", "10,10"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");

@@ -17,14 +17,14 @@ namespace {
 const char name[] = "fixture";
 #ifdef FAULTING_ROUTINES
 // Writes through a null pointer, as a broken gauge does.
-void PANEL_CALL fault() {
+void PANEL_CALL Fault() {
     *static_cast<volatile int*>(nullptr) = 1;
 }
-void PANEL_CALL fault_with(panel::Word) {
-    fault();
+void PANEL_CALL FaultWith(panel::Word) {
+    Fault();
 }
-panel::GaugeHeader header = {HEADER_VERSION, name,  nullptr, fault, fault_with, fault, fault,
-                             fault_with,     fault, fault,   0,     100,        {}};
+panel::GaugeHeader header = {HEADER_VERSION, name,  nullptr, Fault, FaultWith, Fault, Fault,
+                             FaultWith,      Fault, Fault,   0,     100,       {}};
 #else
 panel::GaugeHeader header = {HEADER_VERSION, name,    nullptr, nullptr, nullptr, nullptr, nullptr,
                              nullptr,        nullptr, nullptr, 0,       100,     {}};
@@ -36,13 +36,13 @@ extern "C" {
 #ifdef EXPORT_LINKAGE
 #ifdef HEADER_OUTSIDE
 // The first page of the address space, which no module is loaded at.
-__declspec(dllexport) panel::ModuleLinkage<1> Linkage = {
+__declspec(dllexport) panel::ModuleLinkage<1> linkage = {
     panel::kModuleId, nullptr, nullptr, {}, {reinterpret_cast<panel::GaugeHeader*>(0x10), nullptr}};
 #else
-__declspec(dllexport) panel::ModuleLinkage<1> Linkage = {panel::kModuleId, nullptr, nullptr, {}, {&header, nullptr}};
+__declspec(dllexport) panel::ModuleLinkage<1> linkage = {panel::kModuleId, nullptr, nullptr, {}, {&header, nullptr}};
 #endif
 #endif
 #ifdef EXPORT_IMPORT_TABLE
-__declspec(dllexport) panel::ImportEntry ImportTable[2] = {{panel::kPanelServicesId, nullptr}, {0, nullptr}};
+__declspec(dllexport) panel::ImportEntry importTable[2] = {{panel::kPanelServicesId, nullptr}, {0, nullptr}};
 #endif
 }

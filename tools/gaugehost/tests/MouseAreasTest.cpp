@@ -9,27 +9,27 @@ namespace {
 
 using namespace panel;
 
-MouseRect rect(Word kind, int x, int y, int w, int h, Word mask = 0, Word key = 0) {
+MouseRect Rect(Word kind, int x, int y, int w, int h, Word mask = 0, Word key = 0) {
     return {kind, x, y, w, h, kCursorNone, 0, mask, key, nullptr, 0};
 }
 
 TEST(GaugeHostMouseAreas, NestedBoxesAreRelativeToTheirParentAndTheDeepestMatchAnswers) {
     const PixelSize gauge{100, 50};
     const MouseRect list[] = {
-        rect(kRectParent, 0, 0, 0, 0),                           // the whole gauge
-        rect(kRectParent, 10, 5, 40, 30, kMouseRightSingle, 1),  // at 10,5
-        rect(kRectParent, 3, 2, 20, 20),                         // at 13,7
-        rect(kRectChild, 1, 1, 2, 2, kMouseLeftSingle, 2),       // at 14,8 to 15,9
-        rect(kRectCloseParent, 0, 0, 0, 0),
-        rect(kRectCloseParent, 0, 0, 0, 0),
-        rect(kRectChild, 60, 0, 40, 50, kMouseLeftSingle, 3),
-        rect(kRectCloseParent, 0, 0, 0, 0),
-        rect(kRectEnd, 0, 0, 0, 0),
+        Rect(kRectParent, 0, 0, 0, 0),                           // the whole gauge
+        Rect(kRectParent, 10, 5, 40, 30, kMouseRightSingle, 1),  // at 10,5
+        Rect(kRectParent, 3, 2, 20, 20),                         // at 13,7
+        Rect(kRectChild, 1, 1, 2, 2, kMouseLeftSingle, 2),       // at 14,8 to 15,9
+        Rect(kRectCloseParent, 0, 0, 0, 0),
+        Rect(kRectCloseParent, 0, 0, 0, 0),
+        Rect(kRectChild, 60, 0, 40, 50, kMouseLeftSingle, 3),
+        Rect(kRectCloseParent, 0, 0, 0, 0),
+        Rect(kRectEnd, 0, 0, 0, 0),
     };
     MouseAreas areas;
-    areas.install(list, &gauge);
-    EXPECT_FALSE(areas.handler(14, 8, kMouseLeftSingle)) << "not registered yet";
-    areas.set_registered(true);
+    areas.Install(list, &gauge);
+    EXPECT_FALSE(areas.Handler(14, 8, kMouseLeftSingle)) << "not registered yet";
+    areas.SetRegistered(true);
 
     struct Case {
         int x, y;
@@ -43,7 +43,7 @@ TEST(GaugeHostMouseAreas, NestedBoxesAreRelativeToTheirParentAndTheDeepestMatchA
         {99, 49, kMouseLeftSingle, 3, {39, 49}}, {100, 49, kMouseLeftSingle, 0, {}},
     };
     for (const Case& c : cases) {
-        const auto hit = areas.handler(c.x, c.y, c.event);
+        const auto hit = areas.Handler(c.x, c.y, c.event);
         ASSERT_EQ(hit.has_value(), c.key != 0) << c.x << "," << c.y;
         if (!hit) continue;
         EXPECT_EQ(hit->rect->key_event, c.key) << c.x << "," << c.y;
@@ -54,14 +54,14 @@ TEST(GaugeHostMouseAreas, NestedBoxesAreRelativeToTheirParentAndTheDeepestMatchA
 
 TEST(GaugeHostMouseAreas, UnbalancedListsAreRefused) {
     const std::vector<std::vector<MouseRect>> lists = {
-        {rect(kRectChild, 0, 0, 1, 1), rect(kRectEnd, 0, 0, 0, 0)},
-        {rect(kRectParent, 0, 0, 0, 0), rect(kRectEnd, 0, 0, 0, 0)},
-        {rect(kRectCloseParent, 0, 0, 0, 0), rect(kRectEnd, 0, 0, 0, 0)},
-        {rect(7, 0, 0, 0, 0), rect(kRectEnd, 0, 0, 0, 0)},
+        {Rect(kRectChild, 0, 0, 1, 1), Rect(kRectEnd, 0, 0, 0, 0)},
+        {Rect(kRectParent, 0, 0, 0, 0), Rect(kRectEnd, 0, 0, 0, 0)},
+        {Rect(kRectCloseParent, 0, 0, 0, 0), Rect(kRectEnd, 0, 0, 0, 0)},
+        {Rect(7, 0, 0, 0, 0), Rect(kRectEnd, 0, 0, 0, 0)},
     };
     for (const auto& list : lists) {
         MouseAreas areas;
-        EXPECT_THROW(areas.install(list.data(), nullptr), HostError) << list.front().kind;
+        EXPECT_THROW(areas.Install(list.data(), nullptr), HostError) << list.front().kind;
     }
 }
 

@@ -6,7 +6,7 @@
 
 namespace gaugehost_test {
 
-std::string beside_test_program(const std::string& name) {
+std::string BesideTestProgram(const std::string& name) {
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string folder(path);
@@ -14,7 +14,7 @@ std::string beside_test_program(const std::string& name) {
     return folder + name;
 }
 
-std::string temporary_file(const std::string& name, const std::string& contents) {
+std::string TemporaryFile(const std::string& name, const std::string& contents) {
     char folder[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, folder);
     std::string path = std::string(folder) + name;

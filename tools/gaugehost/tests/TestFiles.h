@@ -6,7 +6,7 @@
 
 namespace gaugehost_test {
 
-std::string beside_test_program(const std::string& name);
-std::string temporary_file(const std::string& name, const std::string& contents);
+std::string BesideTestProgram(const std::string& name);
+std::string TemporaryFile(const std::string& name, const std::string& contents);
 
 }  // namespace gaugehost_test

@@ -26,7 +26,7 @@ const char kUsage[] =
 namespace {
 
 // Decimal, or hexadecimal after 0x; a leading zero does not make it octal.
-bool parse_integer(const std::string& text, long long& value) {
+bool ParseInteger(const std::string& text, long long& value) {
     if (text.empty() || text.find_first_of(" \t") != std::string::npos) return false;
     const std::size_t digits = text[0] == '-' || text[0] == '+' ? 1 : 0;
     const bool hex = text.compare(digits, 2, "0x") == 0 || text.compare(digits, 2, "0X") == 0;
@@ -36,30 +36,30 @@ bool parse_integer(const std::string& text, long long& value) {
     return errno == 0 && *end == '\0';
 }
 
-long long integer_in(const std::string& text, long long low, long long high, const std::string& what) {
+long long IntegerIn(const std::string& text, long long low, long long high, const std::string& what) {
     long long value;
-    if (!parse_integer(text, value) || value < low || value > high)
+    if (!ParseInteger(text, value) || value < low || value > high)
         throw UsageError(what + " must be a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
                          ", not '" + text + "'");
     return value;
 }
 
-std::pair<Word, SimValue> parse_variable(const std::string& text) {
+std::pair<Word, SimValue> ParseVariable(const std::string& text) {
     const auto equals = text.find('=');
     if (equals == std::string::npos) throw UsageError("--var takes ID=VALUE, not '" + text + "'");
-    const auto id = static_cast<Word>(integer_in(text.substr(0, equals), 0, 0xFFFFFFFF, "a variable id"));
-    return {id, parse_value(text.substr(equals + 1))};
+    const auto id = static_cast<Word>(IntegerIn(text.substr(0, equals), 0, 0xFFFFFFFF, "a variable id"));
+    return {id, ParseValue(text.substr(equals + 1))};
 }
 
-Click parse_click(const std::string& text) {
+Click ParseClick(const std::string& text) {
     const auto first = text.find(',');
     const auto second = first == std::string::npos ? first : text.find(',', first + 1);
     if (first == std::string::npos) throw UsageError("--click takes X,Y[,BUTTON], not '" + text + "'");
     Click click;
-    click.x = static_cast<int>(integer_in(text.substr(0, first), -100000, 100000, "a click's x"));
+    click.x = static_cast<int>(IntegerIn(text.substr(0, first), -100000, 100000, "a click's x"));
     click.y =
-        static_cast<int>(integer_in(text.substr(first + 1, second == std::string::npos ? second : second - first - 1),
-                                    -100000, 100000, "a click's y"));
+        static_cast<int>(IntegerIn(text.substr(first + 1, second == std::string::npos ? second : second - first - 1),
+                                   -100000, 100000, "a click's y"));
     click.button = second == std::string::npos ? "left" : text.substr(second + 1);
     if (click.button == "left")
         click.event = kMouseLeftSingle;
@@ -72,77 +72,77 @@ Click parse_click(const std::string& text) {
     return click;
 }
 
-std::uint32_t parse_colour(const std::string& text) {
+std::uint32_t ParseColour(const std::string& text) {
     if (text.size() != 6 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
         throw UsageError("--panel takes a colour as RRGGBB, not '" + text + "'");
     return static_cast<std::uint32_t>(std::stoul(text, nullptr, 16));
 }
 
-std::string cursor_name(std::int32_t cursor) {
+std::string CursorName(std::int32_t cursor) {
     if (cursor == kCursorNone) return "none";
     if (cursor == kCursorHand) return "hand";
     return std::to_string(cursor);
 }
 
-void print_key_events(std::ostream& out, const std::vector<KeyEvent>& events) {
+void PrintKeyEvents(std::ostream& out, const std::vector<KeyEvent>& events) {
     for (std::size_t i = 0; i < events.size(); ++i)
         out << (i ? ", " : "") << "key event " << events[i].id << " value " << events[i].value;
 }
 
 }  // namespace
 
-SimValue parse_value(const std::string& text) {
+SimValue ParseValue(const std::string& text) {
     long long integer;
-    if (parse_integer(text, integer)) {
+    if (ParseInteger(text, integer)) {
         if (integer < -2147483648LL || integer > 0xFFFFFFFFLL)
             throw UsageError("the integer " + text + " does not fit in 32 bits");
-        return SimValue::integer(static_cast<std::int32_t>(static_cast<Word>(integer)));
+        return SimValue::Integer(static_cast<std::int32_t>(static_cast<Word>(integer)));
     }
     char* end = nullptr;
     const double number = std::strtod(text.c_str(), &end);
     if (text.empty() || *end != '\0' || text.find_first_of(" \t") != std::string::npos)
         throw UsageError("'" + text + "' is not a number");
-    return SimValue::number(number);
+    return SimValue::Number(number);
 }
 
-Options parse_options(const std::vector<std::string>& arguments) {
+Options ParseOptions(const std::vector<std::string>& arguments) {
     Options options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument.rfind("--", 0) != 0) {
-            if (!options.module_path.empty()) throw UsageError("more than one module: '" + argument + "'");
-            options.module_path = argument;
+            if (!options.modulePath.empty()) throw UsageError("more than one module: '" + argument + "'");
+            options.modulePath = argument;
             continue;
         }
         if (i + 1 == arguments.size()) throw UsageError(argument + " needs a value");
         const std::string& value = arguments[++i];
         if (argument == "--gauge")
-            options.gauge_name = value;
+            options.gaugeName = value;
         else if (argument == "--var")
-            options.variables.push_back(parse_variable(value));
+            options.variables.push_back(ParseVariable(value));
         else if (argument == "--click")
-            options.clicks.push_back(parse_click(value));
+            options.clicks.push_back(ParseClick(value));
         else if (argument == "--frames")
-            options.frames = static_cast<int>(integer_in(value, 1, 100000, "--frames"));
+            options.frames = static_cast<int>(IntegerIn(value, 1, 100000, "--frames"));
         else if (argument == "--out")
-            options.picture_path = value;
+            options.picturePath = value;
         else if (argument == "--scale")
-            options.scale = static_cast<int>(integer_in(value, 1, 64, "--scale"));
+            options.scale = static_cast<int>(IntegerIn(value, 1, 64, "--scale"));
         else if (argument == "--panel")
-            options.panel_colour = parse_colour(value);
+            options.panelColour = ParseColour(value);
         else if (argument == "--param")
-            options.install_parameters = value;
+            options.installParameters = value;
         else
             throw UsageError("unknown option " + argument);
     }
-    if (options.module_path.empty()) throw UsageError("no gauge module given");
+    if (options.modulePath.empty()) throw UsageError("no gauge module given");
     return options;
 }
 
-int run_gaugehost(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+int RunGaugehost(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     Options options;
     try {
-        options = parse_options(arguments);
+        options = ParseOptions(arguments);
     } catch (const UsageError& error) {
         err << "gaugehost: " << error.what() << "\n" << kUsage;
         return 2;
@@ -150,33 +150,33 @@ int run_gaugehost(const std::vector<std::string>& arguments, std::ostream& out, 
     try {
         Simulator simulator;
         for (const auto& [id, value] : options.variables) {
-            simulator.set(id, value);
-            out << "variable " << id << " = " << value.describe() << "\n";
+            simulator.Set(id, value);
+            out << "variable " << id << " = " << value.Describe() << "\n";
         }
-        GaugeSession session(
-            simulator, {options.module_path, options.gauge_name, options.panel_colour, options.install_parameters});
-        out << "gauge " << gauge_name(session.header()) << " from " << options.module_path << ", header version "
-            << session.header().version << "\n";
-        const std::size_t before_frames = simulator.key_events().size();
-        for (int frame = 0; frame < options.frames; ++frame) session.run_frame();
-        const Image& picture = session.picture();
+        GaugeSession session(simulator,
+                             {options.modulePath, options.gaugeName, options.panelColour, options.installParameters});
+        out << "gauge " << GaugeName(session.Header()) << " from " << options.modulePath << ", header version "
+            << session.Header().version << "\n";
+        const std::size_t beforeFrames = simulator.KeyEvents().size();
+        for (int frame = 0; frame < options.frames; ++frame) session.RunFrame();
+        const Image& picture = session.Picture();
         out << "frames: " << options.frames << ", picture " << picture.width << " x " << picture.height << "\n";
-        if (simulator.key_events().size() > before_frames) {
+        if (simulator.KeyEvents().size() > beforeFrames) {
             out << "sent during the frames: ";
-            print_key_events(out, {simulator.key_events().begin() + before_frames, simulator.key_events().end()});
+            PrintKeyEvents(out, {simulator.KeyEvents().begin() + beforeFrames, simulator.KeyEvents().end()});
             out << "\n";
         }
-        if (!options.picture_path.empty()) {
-            write_bmp(options.picture_path, picture, options.scale);
-            out << "picture written to " << options.picture_path << "\n";
+        if (!options.picturePath.empty()) {
+            WriteBmp(options.picturePath, picture, options.scale);
+            out << "picture written to " << options.picturePath << "\n";
         }
         for (const Click& click : options.clicks) {
             out << "click " << click.x << "," << click.y << " " << click.button << " (cursor "
-                << cursor_name(session.cursor(click.x, click.y)) << ", help " << session.help_id(click.x, click.y)
+                << CursorName(session.Cursor(click.x, click.y)) << ", help " << session.HelpId(click.x, click.y)
                 << "): ";
-            const auto events = session.mouse_event(click.x, click.y, click.event);
+            const auto events = session.MouseEvent(click.x, click.y, click.event);
             if (events.empty()) out << "nothing sent";
-            print_key_events(out, events);
+            PrintKeyEvents(out, events);
             out << "\n";
         }
         return 0;

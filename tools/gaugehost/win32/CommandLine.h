@@ -23,28 +23,28 @@ struct Click {
 };
 
 struct Options {
-    std::string module_path;
-    std::string gauge_name;
+    std::string modulePath;
+    std::string gaugeName;
     std::vector<std::pair<panel::Word, SimValue>> variables;
     std::vector<Click> clicks;
     int frames = 1;
-    std::string picture_path;
+    std::string picturePath;
     int scale = 1;
-    std::uint32_t panel_colour = 0xFF00FF;
-    std::string install_parameters;
+    std::uint32_t panelColour = 0xFF00FF;
+    std::string installParameters;
 };
 
 extern const char kUsage[];
 
 // Throws UsageError.
-Options parse_options(const std::vector<std::string>& arguments);
+Options ParseOptions(const std::vector<std::string>& arguments);
 
 // A value that reads whole as an integer (decimal or 0x hex) is a 32-bit
 // integer; any other number is a double.
-SimValue parse_value(const std::string& text);
+SimValue ParseValue(const std::string& text);
 
 // The whole program: 0 on success, 1 when the gauge could not be run, 2 for a
 // bad command line. Messages go to out, errors to err.
-int run_gaugehost(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+int RunGaugehost(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
 }  // namespace gaugehost

@@ -14,45 +14,45 @@ namespace {
 constexpr int kMaxDepth = 32;                 // deeper than any real gauge: a list that loops
 constexpr Word kImageRecordTag = 0x474D4948;  // "HIMG"
 
-std::string element_name(const ElementHeader& element) {
+std::string ElementName(const ElementHeader& element) {
     return "element of kind " + std::to_string(element.kind) + " (bitmap " + std::to_string(element.resource) + ")";
 }
 
 }  // namespace
 
-void ElementTree::walk(ElementHeader* root, const Visit& visit) const {
-    const std::function<void(ElementHeader*, int, int, int)> visit_from = [&](ElementHeader* element, int x, int y,
-                                                                              int depth) {
+void ElementTree::Walk(ElementHeader* root, const Visit& visit) const {
+    const std::function<void(ElementHeader*, int, int, int)> visitFrom = [visitFrom](ElementHeader* element, int x,
+                                                                                     int y, int depth) {
         if (depth > kMaxDepth) throw HostError("element list nests deeper than " + std::to_string(kMaxDepth));
         // Every element, as large as its kind, and every child list lie in the module.
-        module_.check_inside(element, sizeof *element, "an element");
-        if (element->kind == kElementIcon) module_.check_inside(element, sizeof(IconElement), "an icon element");
+        module_.CheckInside(element, sizeof *element, "an element");
+        if (element->kind == kElementIcon) module_.CheckInside(element, sizeof(IconElement), "an icon element");
         if (element->kind == kElementStaticImage)
-            module_.check_inside(element, sizeof(StaticImageElement), "a static image element");
+            module_.CheckInside(element, sizeof(StaticImageElement), "a static image element");
         const int ex = x + element->x, ey = y + element->y;
         visit(*element, ex, ey);
         if (element->children)
             for (ElementHeader** child = element->children;; ++child) {
-                module_.check_inside(child, sizeof *child, "an element's child list");
+                module_.CheckInside(child, sizeof *child, "an element's child list");
                 if (!*child) break;
-                visit_from(*child, ex, ey, depth + 1);
+                visitFrom(*child, ex, ey, depth + 1);
             }
     };
     if (!root) throw HostError("element list without a first element");
-    visit_from(root, 0, 0, 0);
+    visitFrom(root, 0, 0, 0);
 }
 
-ElementTree::ElementState& ElementTree::state(const ElementHeader& element) {
+ElementTree::ElementState& ElementTree::State(const ElementHeader& element) {
     const auto found = states_.find(&element);
-    if (found == states_.end()) throw HostError(element_name(element) + " used before element-list install");
+    if (found == states_.end()) throw HostError(ElementName(element) + " used before element-list install");
     return *found->second;
 }
 
-std::vector<Image> ElementTree::load_icon_images(const IconElement& icon) const {
+std::vector<Image> ElementTree::LoadIconImages(const IconElement& icon) const {
     // An icon names its first picture only; the others are the module's next
     // bitmap resources in ascending order of id, wherever the ids skip.
     const std::size_t count = std::max<Word>(icon.image_count, 1);
-    const std::vector<Word> ids = module_.bitmap_ids();
+    const std::vector<Word> ids = module_.BitmapIds();
     auto first = std::find(ids.begin(), ids.end(), icon.head.resource);
     if (first == ids.end())
         throw HostError("icon's first bitmap " + std::to_string(icon.head.resource) + " is missing");
@@ -61,75 +61,75 @@ std::vector<Image> ElementTree::load_icon_images(const IconElement& icon) const 
                         " images, but the module has only " + std::to_string(ids.end() - first) +
                         " bitmaps from there on");
     std::vector<Image> images;
-    for (std::size_t i = 0; i < count; ++i) images.push_back(module_.load_bitmap(first[i]));
+    for (std::size_t i = 0; i < count; ++i) images.push_back(module_.LoadBitmapResource(first[i]));
     return images;
 }
 
-void ElementTree::install(ElementHeader* root) {
-    walk(root, [&](ElementHeader& element, int, int) {
-        auto& element_state = states_[&element];
-        element_state = std::make_unique<ElementState>();
+void ElementTree::Install(ElementHeader* root) {
+    Walk(root, [&](ElementHeader& element, int, int) {
+        auto& elementState = states_[&element];
+        elementState = std::make_unique<ElementState>();
         if (element.kind == kElementStaticImage) {
             // The record's address is stored first: a gauge may use it even when the picture fails to load.
-            element_state->record = {kImageRecordTag, {0, 0}};
+            elementState->record = {kImageRecordTag, {0, 0}};
             reinterpret_cast<StaticImageElement&>(element).host_image[0] =
-                reinterpret_cast<Word>(&element_state->record);
-            element_state->images.push_back(module_.load_bitmap(element.resource));
-            element_state->record.size = {element_state->images.front().width, element_state->images.front().height};
+                reinterpret_cast<Word>(&elementState->record);
+            elementState->images.push_back(module_.LoadBitmapResource(element.resource));
+            elementState->record.size = {elementState->images.front().width, elementState->images.front().height};
         } else if (element.kind == kElementIcon) {
-            element_state->images = load_icon_images(reinterpret_cast<IconElement&>(element));
+            elementState->images = LoadIconImages(reinterpret_cast<IconElement&>(element));
         } else {
-            throw HostError(element_name(element) + ": this host draws static images (0) and icons (4) only");
+            throw HostError(ElementName(element) + ": this host draws static images (0) and icons (4) only");
         }
     });
 }
 
-void ElementTree::refresh_variables(ElementHeader* root) {
-    walk(root, [&](ElementHeader& element, int, int) {
+void ElementTree::RefreshVariables(ElementHeader* root) {
+    Walk(root, [&](ElementHeader& element, int, int) {
         if (element.kind != kElementIcon) return;
         VariableRecord& variable = reinterpret_cast<IconElement&>(element).variable;
-        const SimValue value = simulator_.get(variable.id);
+        const SimValue value = simulator_.Get(variable.id);
         std::memcpy(variable.value, value.words.data(), sizeof variable.value);
     });
 }
 
-void ElementTree::update(ElementHeader* root) {
-    refresh_variables(root);
-    walk(root, [&](ElementHeader& element, int, int) {
+void ElementTree::Update(ElementHeader* root) {
+    RefreshVariables(root);
+    Walk(root, [&](ElementHeader& element, int, int) {
         if (element.kind != kElementIcon) return;
         auto& icon = reinterpret_cast<IconElement&>(element);
-        ElementState& icon_state = state(element);
+        ElementState& iconState = State(element);
         // The callback's value is the image's index, rounded down; out of range is clamped.
-        if (icon.callback) module_.check_routine(reinterpret_cast<const void*>(icon.callback), "an icon's callback");
+        if (icon.callback) module_.CheckRoutine(reinterpret_cast<const void*>(icon.callback), "an icon's callback");
         const double value = icon.callback ? icon.callback(&icon.variable) : 0.0;
-        const double last = static_cast<double>(icon_state.images.size() - 1);
-        icon_state.shown = std::isnan(value) ? 0 : static_cast<std::size_t>(std::clamp(std::floor(value), 0.0, last));
+        const double last = static_cast<double>(iconState.images.size() - 1);
+        iconState.shown = std::isnan(value) ? 0 : static_cast<std::size_t>(std::clamp(std::floor(value), 0.0, last));
     });
 }
 
-void ElementTree::generate(ElementHeader* root, Rgb panel_colour) {
+void ElementTree::Generate(ElementHeader* root, Rgb panelColour) {
     int width = 0, height = 0;
-    walk(root, [&](ElementHeader& element, int x, int y) {
-        const Image& image = state(element).images[state(element).shown];
+    Walk(root, [&](ElementHeader& element, int x, int y) {
+        const Image& image = State(element).images[State(element).shown];
         width = std::max(width, x + image.width);
         height = std::max(height, y + image.height);
     });
-    frame_ = Image(width, height, panel_colour);
-    walk(root, [&](ElementHeader& element, int x, int y) {
-        const ElementState& element_state = state(element);
-        draw_image(frame_, element_state.images[element_state.shown], x, y,
-                   (element.image_flags & kImageTransparent) != 0);
+    frame_ = Image(width, height, panelColour);
+    Walk(root, [&](ElementHeader& element, int x, int y) {
+        const ElementState& elementState = State(element);
+        DrawImage(frame_, elementState.images[elementState.shown], x, y,
+                  (element.image_flags & kImageTransparent) != 0);
     });
 }
 
-void ElementTree::kill(ElementHeader* root) {
-    walk(root, [&](ElementHeader& element, int, int) {
+void ElementTree::Kill(ElementHeader* root) {
+    Walk(root, [&](ElementHeader& element, int, int) {
         if (element.kind == kElementStaticImage) reinterpret_cast<StaticImageElement&>(element).host_image[0] = 0;
         states_.erase(&element);
     });
 }
 
-std::size_t ElementTree::shown_image(const ElementHeader* element) const {
+std::size_t ElementTree::ShownImage(const ElementHeader* element) const {
     const auto found = states_.find(element);
     return found == states_.end() ? 0 : found->second->shown;
 }

@@ -22,14 +22,14 @@ public:
     // Loads every element's pictures. A static image's first own word then holds
     // the address of the host's image record, whose second and third words are
     // the picture's width and height.
-    void install(panel::ElementHeader* root);
-    void refresh_variables(panel::ElementHeader* root);
-    void update(panel::ElementHeader* root);  // variables, then each icon's callback picks its image
-    void generate(panel::ElementHeader* root, Rgb panel_colour);
-    void kill(panel::ElementHeader* root);
+    void Install(panel::ElementHeader* root);
+    void RefreshVariables(panel::ElementHeader* root);
+    void Update(panel::ElementHeader* root);  // variables, then each icon's callback picks its image
+    void Generate(panel::ElementHeader* root, Rgb panelColour);
+    void Kill(panel::ElementHeader* root);
 
-    const Image& frame() const { return frame_; }
-    std::size_t shown_image(const panel::ElementHeader* element) const;
+    const Image& Frame() const { return frame_; }
+    std::size_t ShownImage(const panel::ElementHeader* element) const;
 
 private:
     struct ImageRecord {
@@ -43,9 +43,9 @@ private:
     };
     using Visit = std::function<void(panel::ElementHeader&, int x, int y)>;
 
-    void walk(panel::ElementHeader* root, const Visit& visit) const;
-    ElementState& state(const panel::ElementHeader& element);
-    std::vector<Image> load_icon_images(const panel::IconElement& icon) const;
+    void Walk(panel::ElementHeader* root, const Visit& visit) const;
+    ElementState& State(const panel::ElementHeader& element);
+    std::vector<Image> LoadIconImages(const panel::IconElement& icon) const;
 
     const GaugeModule& module_;
     const Simulator& simulator_;

@@ -24,26 +24,26 @@ public:
     GaugeModule(const GaugeModule&) = delete;
     GaugeModule& operator=(const GaugeModule&) = delete;
 
-    const std::string& path() const { return path_; }
-    HMODULE handle() const { return handle_; }
-    const panel::ModuleLinkageHead& linkage() const { return *linkage_; }
-    const std::vector<panel::GaugeHeader*>& gauges() const { return gauges_; }
-    panel::GaugeHeader& gauge(const std::string& name) const;  // the first when name is empty
+    const std::string& Path() const { return path_; }
+    HMODULE Handle() const { return handle_; }
+    const panel::ModuleLinkageHead& Linkage() const { return *linkage_; }
+    const std::vector<panel::GaugeHeader*>& Gauges() const { return gauges_; }
+    panel::GaugeHeader& Gauge(const std::string& name) const;  // the first when name is empty
 
     // Stores the services table into every import entry that asks for the panel services.
-    void bind_panel_services(const void* table);
+    void BindPanelServices(const void* table);
 
     // Throws HostError naming `what` unless `bytes` from `address` lie in the
     // loaded module: a damaged module's pointers are never followed.
-    void check_inside(const void* address, std::size_t bytes, const std::string& what) const;
+    void CheckInside(const void* address, std::size_t bytes, const std::string& what) const;
     // The same for a routine the host is about to call: null is refused too.
-    void check_routine(const void* routine, const std::string& what) const;
+    void CheckRoutine(const void* routine, const std::string& what) const;
 
-    Image load_bitmap(panel::Word id) const;
-    std::vector<panel::Word> bitmap_ids() const;  // ascending
+    Image LoadBitmapResource(panel::Word id) const;
+    std::vector<panel::Word> BitmapIds() const;  // ascending
 
 private:
-    void check_header(const panel::GaugeHeader& header) const;
+    void CheckHeader(const panel::GaugeHeader& header) const;
 
     std::string path_;
     HMODULE handle_ = nullptr;
@@ -53,6 +53,6 @@ private:
     std::vector<panel::GaugeHeader*> gauges_;
 };
 
-std::string gauge_name(const panel::GaugeHeader& header);
+std::string GaugeName(const panel::GaugeHeader& header);
 
 }  // namespace gaugehost

@@ -14,10 +14,10 @@
 namespace gaugehost {
 
 struct SessionSettings {
-    std::string module_path;
-    std::string gauge_name;          // empty: the module's first gauge
-    Rgb panel_colour = 0xFF00FF;     // shows where the gauge is transparent
-    std::string install_parameters;  // the install argument is the address of this text
+    std::string modulePath;
+    std::string gaugeName;          // empty: the module's first gauge
+    Rgb panelColour = 0xFF00FF;     // shows where the gauge is transparent
+    std::string installParameters;  // the install argument is the address of this text
 };
 
 class GaugeSession {
@@ -27,25 +27,25 @@ public:
     GaugeSession(const GaugeSession&) = delete;
     GaugeSession& operator=(const GaugeSession&) = delete;
 
-    void run_frame();  // the generate argument is the frame's number, from 0
-    const Image& picture() { return panel_.picture(header_); }
+    void RunFrame();  // the generate argument is the frame's number, from 0
+    const Image& Picture() { return panel_.Picture(header_); }
 
     // The key events sent while the gauge handled the event at the point.
-    std::vector<KeyEvent> mouse_event(int x, int y, panel::Word event);
-    std::int32_t cursor(int x, int y) { return panel_.mouse(header_).cursor(x, y); }
-    panel::Word help_id(int x, int y) { return panel_.mouse(header_).help_id(x, y); }
+    std::vector<KeyEvent> MouseEvent(int x, int y, panel::Word event);
+    std::int32_t Cursor(int x, int y) { return panel_.Mouse(header_).Cursor(x, y); }
+    panel::Word HelpId(int x, int y) { return panel_.Mouse(header_).HelpId(x, y); }
 
-    const GaugeModule& module() const { return *module_; }
-    panel::GaugeHeader& header() { return header_; }
-    ElementTree& elements() { return panel_.elements(header_); }
+    const GaugeModule& Module() const { return *module_; }
+    panel::GaugeHeader& Header() { return header_; }
+    ElementTree& Elements() { return panel_.Elements(header_); }
 
 private:
-    void kill();
+    void Kill();
 
     std::unique_ptr<GaugeModule> module_;
     Panel panel_;
     panel::GaugeHeader& header_;
-    std::string install_parameters_;
+    std::string installParameters_;
     panel::Word frames_ = 0;
 };
 

@@ -15,7 +15,7 @@ struct MouseArea {
     int x, y, width, height;  // on the gauge
     int depth;                // 0 for the outermost parents; children lie one deeper than their parent
 
-    bool contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+    bool Contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
 };
 
 struct MouseHit {
@@ -31,21 +31,21 @@ public:
     // an unbalanced or unending list.
     // `check` throws for a record that cannot be read (outside the module); it
     // is called for each record before it is read.
-    void install(const panel::MouseRect* list, const panel::PixelSize* gauge_size,
+    void Install(const panel::MouseRect* list, const panel::PixelSize* gaugeSize,
                  const std::function<void(const panel::MouseRect&)>& check = {});
-    void set_registered(bool registered) { registered_ = registered; }
-    bool registered() const { return registered_; }
-    const std::vector<MouseArea>& areas() const { return areas_; }
+    void SetRegistered(bool registered) { registered_ = registered; }
+    bool Registered() const { return registered_; }
+    const std::vector<MouseArea>& Areas() const { return areas_; }
 
     // The deepest registered rectangle at the point whose mask names the event.
-    std::optional<MouseHit> handler(int x, int y, panel::Word event) const;
+    std::optional<MouseHit> Handler(int x, int y, panel::Word event) const;
     // The cursor and help text of the deepest rectangles at the point that set them.
-    std::int32_t cursor(int x, int y) const;
-    panel::Word help_id(int x, int y) const;
+    std::int32_t Cursor(int x, int y) const;
+    panel::Word HelpId(int x, int y) const;
 
 private:
     template <typename Wanted>
-    const MouseArea* deepest_at(int x, int y, Wanted wanted) const;
+    const MouseArea* DeepestAt(int x, int y, Wanted wanted) const;
 
     std::vector<MouseArea> areas_;
     bool registered_ = false;

@@ -20,57 +20,57 @@ namespace gaugehost {
 
 class Panel {
 public:
-    Panel(Simulator& simulator, Rgb panel_colour);
+    Panel(Simulator& simulator, Rgb panelColour);
     ~Panel();
     Panel(const Panel&) = delete;
     Panel& operator=(const Panel&) = delete;
 
-    const ServiceTable& services() const { return services_; }
-    Simulator& simulator() { return simulator_; }
+    const ServiceTable& Services() const { return services_; }
+    Simulator& Simulator() { return simulator_; }
 
-    void add_gauge(panel::GaugeHeader& header, const GaugeModule& module);
-    ElementTree& elements(const panel::GaugeHeader& header);
-    MouseAreas& mouse(const panel::GaugeHeader& header);
-    const Image& picture(const panel::GaugeHeader& header);
+    void AddGauge(panel::GaugeHeader& header, const GaugeModule& module);
+    ElementTree& Elements(const panel::GaugeHeader& header);
+    MouseAreas& Mouse(const panel::GaugeHeader& header);
+    const Image& Picture(const panel::GaugeHeader& header);
 
     // Runs one of a gauge's routines; a service that failed during it is
     // reported afterwards, as a HostError naming the routine.
     template <typename Routine>
-    void run(const panel::GaugeHeader& header, const char* routine_name, Routine routine) {
+    void Run(const panel::GaugeHeader& header, const char* routineName, Routine routine) {
         failure_.clear();
         {
-            const RunningRoutine running("gauge '" + gauge_name(header) + "', routine '" + routine_name + "'");
+            const RunningRoutine running("gauge '" + GaugeName(header) + "', routine '" + routineName + "'");
             routine();
         }
-        if (!failure_.empty()) throw HostError("gauge '" + gauge_name(header) + "', " + routine_name + ": " + failure_);
+        if (!failure_.empty()) throw HostError("gauge '" + GaugeName(header) + "', " + routineName + ": " + failure_);
     }
 
 private:
     struct GaugeState;
-    GaugeState& gauge_of(const panel::GaugeHeader* header);
-    GaugeState& gauge_of(const panel::ElementHeader* element);
-    void fail(const std::string& message);
+    GaugeState& GaugeOf(const panel::GaugeHeader* header);
+    GaugeState& GaugeOf(const panel::ElementHeader* element);
+    void Fail(const std::string& message);
 
     template <typename Action>
-    static void serve(Action action);
+    static void Serve(Action action);
 
-    static void PANEL_CALL element_query(panel::ElementHeader* first);
-    static void PANEL_CALL element_install(panel::ElementHeader* first, panel::Word argument);
-    static void PANEL_CALL element_initialize(panel::ElementHeader* first);
-    static void PANEL_CALL element_update(panel::ElementHeader* first);
-    static void PANEL_CALL element_generate(panel::ElementHeader* first, panel::Word argument);
-    static void PANEL_CALL element_draw(panel::ElementHeader* first);
-    static void PANEL_CALL element_kill(panel::ElementHeader* first);
-    static void PANEL_CALL mouse_install(panel::MouseRect* list, panel::GaugeHeader* gauge,
-                                         const panel::PixelSize* size);
-    static void PANEL_CALL mouse_register(panel::MouseRect* list, panel::GaugeHeader* gauge);
-    static void PANEL_CALL mouse_unregister(panel::MouseRect* list, panel::GaugeHeader* gauge);
-    static panel::Word PANEL_CALL key_event(panel::Word event, panel::Word value);
+    static void PANEL_CALL ElementQuery(panel::ElementHeader* first);
+    static void PANEL_CALL ElementInstall(panel::ElementHeader* first, panel::Word argument);
+    static void PANEL_CALL ElementInitialize(panel::ElementHeader* first);
+    static void PANEL_CALL ElementUpdate(panel::ElementHeader* first);
+    static void PANEL_CALL ElementGenerate(panel::ElementHeader* first, panel::Word argument);
+    static void PANEL_CALL ElementDraw(panel::ElementHeader* first);
+    static void PANEL_CALL ElementKill(panel::ElementHeader* first);
+    static void PANEL_CALL MouseInstall(panel::MouseRect* list, panel::GaugeHeader* gauge,
+                                        const panel::PixelSize* size);
+    static void PANEL_CALL MouseRegister(panel::MouseRect* list, panel::GaugeHeader* gauge);
+    static void PANEL_CALL MouseUnregister(panel::MouseRect* list, panel::GaugeHeader* gauge);
+    static panel::Word PANEL_CALL KeyEvent(panel::Word event, panel::Word value);
 
-    static Panel* active_;
+    static Panel* active;
 
     Simulator& simulator_;
-    Rgb panel_colour_;
+    Rgb panelColour_;
     ServiceTable services_;
     std::map<const panel::GaugeHeader*, std::unique_ptr<GaugeState>> gauges_;
     std::string failure_;

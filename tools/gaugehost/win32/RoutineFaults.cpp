@@ -11,19 +11,19 @@ namespace {
 // What runs now; set and read on the one thread that runs gauges.
 std::string running;
 
-void write_error(const std::string& text) {
+void WriteError(const std::string& text) {
     // Straight to the handle: the C runtime's buffers may be what faulted.
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
-LONG WINAPI report_fault(EXCEPTION_POINTERS* fault) {
+LONG WINAPI ReportFault(EXCEPTION_POINTERS* fault) {
     char code[64];
     std::snprintf(code, sizeof code, "exception 0x%08lX at 0x%08lX",
                   static_cast<unsigned long>(fault->ExceptionRecord->ExceptionCode),
                   static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(fault->ExceptionRecord->ExceptionAddress)));
-    write_error("gaugehost: error: " + (running.empty() ? std::string("the host faulted") : running + " faulted") +
-                " (" + code + ")\n");
+    WriteError("gaugehost: error: " + (running.empty() ? std::string("the host faulted") : running + " faulted") +
+               " (" + code + ")\n");
     // Ended here, so that no debugger is started and nothing waits.
     TerminateProcess(GetCurrentProcess(), 1);
     return EXCEPTION_EXECUTE_HANDLER;
@@ -31,10 +31,10 @@ LONG WINAPI report_fault(EXCEPTION_POINTERS* fault) {
 
 }  // namespace
 
-void report_faults_in_routines() {
+void ReportFaultsInRoutines() {
     // No system box about the fault either: the report above says it.
     SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-    SetUnhandledExceptionFilter(report_fault);
+    SetUnhandledExceptionFilter(ReportFault);
 }
 
 RunningRoutine::RunningRoutine(std::string what) : previous_(std::exchange(running, std::move(what))) {}

@@ -8,7 +8,7 @@
 namespace gaugehost {
 
 // Installs the report for the whole process; the host calls it once at start.
-void report_faults_in_routines();
+void ReportFaultsInRoutines();
 
 // Names the gauge routine running while it lives, for the report.
 class RunningRoutine {

@@ -7,7 +7,7 @@
 namespace gaugehost {
 namespace {
 
-[[noreturn]] void unprovided_service(std::size_t offset) {
+[[noreturn]] void UnprovidedService(std::size_t offset) {
     std::fprintf(stderr, "gaugehost: error: the gauge called panel service 0x%02X, which this host does not provide\n",
                  static_cast<unsigned>(offset));
     std::fflush(stderr);
@@ -15,19 +15,19 @@ namespace {
 }
 
 template <std::size_t Index>
-void PANEL_CALL trap() {
-    unprovided_service(Index * 4);
+void PANEL_CALL Trap() {
+    UnprovidedService(Index * 4);
 }
 
 template <std::size_t... Index>
-ServiceTable traps(std::index_sequence<Index...>) {
-    return ServiceTable{{reinterpret_cast<const void*>(&trap<Index>)...}};
+ServiceTable Traps(std::index_sequence<Index...>) {
+    return ServiceTable{{reinterpret_cast<const void*>(&Trap<Index>)...}};
 }
 
 }  // namespace
 
-ServiceTable trapping_service_table() {
-    return traps(std::make_index_sequence<kServiceTableEntries>());
+ServiceTable TrappingServiceTable() {
+    return Traps(std::make_index_sequence<kServiceTableEntries>());
 }
 
 }  // namespace gaugehost

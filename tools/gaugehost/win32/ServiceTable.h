@@ -15,12 +15,12 @@ struct ServiceTable {
     const void* entries[kServiceTableEntries];
 
     template <typename Routine>
-    void set(std::size_t offset, Routine routine) {
+    void Set(std::size_t offset, Routine routine) {
         entries[offset / 4] = reinterpret_cast<const void*>(routine);
     }
 };
 
 // Every entry is a trap.
-ServiceTable trapping_service_table();
+ServiceTable TrappingServiceTable();
 
 }  // namespace gaugehost

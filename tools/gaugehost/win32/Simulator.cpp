@@ -5,22 +5,22 @@
 
 namespace gaugehost {
 
-SimValue SimValue::integer(std::int32_t value) {
+SimValue SimValue::Integer(std::int32_t value) {
     SimValue v;
     v.words = {static_cast<panel::Word>(value), 0};
     return v;
 }
 
-SimValue SimValue::number(double value) {
+SimValue SimValue::Number(double value) {
     SimValue v;
     std::memcpy(v.words.data(), &value, sizeof value);
-    v.is_integer = false;
+    v.isInteger = false;
     return v;
 }
 
-std::string SimValue::describe() const {
+std::string SimValue::Describe() const {
     std::ostringstream out;
-    if (is_integer) {
+    if (isInteger) {
         out << static_cast<std::int32_t>(words[0]) << " (integer)";
     } else {
         double value;
@@ -34,13 +34,13 @@ std::string SimValue::describe() const {
     return out.str();
 }
 
-SimValue Simulator::get(panel::Word variable) const {
+SimValue Simulator::Get(panel::Word variable) const {
     const auto found = variables_.find(variable);
     return found == variables_.end() ? SimValue{} : found->second;
 }
 
-panel::Word Simulator::send_key_event(panel::Word id, panel::Word value) {
-    key_events_.push_back({id, value});
+panel::Word Simulator::SendKeyEvent(panel::Word id, panel::Word value) {
+    keyEvents_.push_back({id, value});
     return 1;
 }
 

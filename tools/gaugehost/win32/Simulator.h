@@ -15,11 +15,11 @@ namespace gaugehost {
 // by gauges as a 32-bit integer (the first word) or as a 64-bit float.
 struct SimValue {
     std::array<panel::Word, 2> words{};
-    bool is_integer = true;  // as given by the user; gauges see the words only
+    bool isInteger = true;  // as given by the user; gauges see the words only
 
-    static SimValue integer(std::int32_t value);
-    static SimValue number(double value);
-    std::string describe() const;  // "1 (integer)" or "1.5 (double)"
+    static SimValue Integer(std::int32_t value);
+    static SimValue Number(double value);
+    std::string Describe() const;  // "1 (integer)" or "1.5 (double)"
 };
 
 struct KeyEvent {
@@ -30,16 +30,16 @@ struct KeyEvent {
 
 class Simulator {
 public:
-    void set(panel::Word variable, SimValue value) { variables_[variable] = value; }
-    SimValue get(panel::Word variable) const;  // unset variables are 0
-    const std::map<panel::Word, SimValue>& variables() const { return variables_; }
+    void Set(panel::Word variable, SimValue value) { variables_[variable] = value; }
+    SimValue Get(panel::Word variable) const;  // unset variables are 0
+    const std::map<panel::Word, SimValue>& Variables() const { return variables_; }
 
-    panel::Word send_key_event(panel::Word id, panel::Word value);  // recorded; returns 1
-    const std::vector<KeyEvent>& key_events() const { return key_events_; }
+    panel::Word SendKeyEvent(panel::Word id, panel::Word value);  // recorded; returns 1
+    const std::vector<KeyEvent>& KeyEvents() const { return keyEvents_; }
 
 private:
     std::map<panel::Word, SimValue> variables_;
-    std::vector<KeyEvent> key_events_;
+    std::vector<KeyEvent> keyEvents_;
 };
 
 }  // namespace gaugehost
