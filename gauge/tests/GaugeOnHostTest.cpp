@@ -33,7 +33,7 @@ protected:
     // The background as the module holds it, with its black pixels letting the panel through.
     Image BackgroundOnPanel(const gaugehost::GaugeSession& session) {
         Image expected(79, 24, kPanel);
-        gaugehost::DrawImage(expected, session.Module().load_bitmap(4096), 0, 0, true);
+        gaugehost::DrawImage(expected, session.Module().LoadBitmapResource(4096), 0, 0, true);
         return expected;
     }
 

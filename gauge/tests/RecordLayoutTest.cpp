@@ -75,7 +75,7 @@ TEST_F(RecordLayout, MouseRectanglesOpenTwoButtonsInsideTheWholeGauge) {
     RecordingServices services;
     module.ImportTable()[0].table = &services.Table(0);
     module.Header().install(0);
-    const Word rects = CallLog().calls.at(1).arguments.at(0);
+    const Word rects = Calls().calls.at(1).arguments.at(0);
     ASSERT_TRUE(module.Holds(rects));
 
     const Word none = 0xFFFFFFFF, hand = 5, leftClick = 0x20000000;

@@ -10,9 +10,9 @@ namespace {
 template <int Table, Word Offset, typename... Words>
 Word PANEL_CALL Record(Words... arguments) {
     const ServiceCall call{Table, Offset, {arguments...}};
-    CallLog().calls.push_back(call);
-    if (CallLog().onCall) CallLog().onCall(call);
-    return CallLog().keyEventResult;
+    Calls().calls.push_back(call);
+    if (Calls().onCall) Calls().onCall(call);
+    return Calls().keyEventResult;
 }
 
 template <int Table>
@@ -34,13 +34,13 @@ gaugehost::ServiceTable RecordingTable() {
 
 }  // namespace
 
-CallLog& CallLog() {
+CallLog& Calls() {
     static CallLog log;
     return log;
 }
 
 RecordingServices::RecordingServices() : tables_{RecordingTable<0>(), RecordingTable<1>()} {
-    CallLog() = CallLog{};
+    Calls() = CallLog{};
 }
 
 }  // namespace vandrel_test

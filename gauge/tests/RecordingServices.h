@@ -27,7 +27,7 @@ struct CallLog {
 };
 
 // The log that both tables write into; cleared by every RecordingServices.
-CallLog& CallLog();
+CallLog& Calls();
 
 class RecordingServices {
 public:

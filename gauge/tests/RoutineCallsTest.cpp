@@ -17,7 +17,7 @@ protected:
         return {table, offset, std::move(arguments)};
     }
     Word FirstElement() { return AddressOf(&module.Background()); }
-    Word Rects() { return CallLog().calls.at(1).arguments.at(0); }  // as handed over at mouse-list install
+    Word Rects() { return Calls().calls.at(1).arguments.at(0); }  // as handed over at mouse-list install
     Word Header() { return AddressOf(&module.Header()); }
 
     VandrelModule module;
@@ -38,23 +38,23 @@ TEST_F(RoutineCalls, EachFrameRoutineHandsTheFirstElementToItsService) {
         {"draw", [](GaugeHeader& h) { h.draw(); }, 0x74},
     };
     for (const Case& c : cases) {
-        CallLog().calls.clear();
+        Calls().calls.clear();
         c.run(module.Header());
-        EXPECT_EQ(CallLog().calls, std::vector<ServiceCall>{Call(c.offset, {FirstElement()})}) << c.name;
+        EXPECT_EQ(Calls().calls, std::vector<ServiceCall>{Call(c.offset, {FirstElement()})}) << c.name;
     }
 }
 
 TEST_F(RoutineCalls, InstallAndGeneratePassTheirArgumentOnUnchanged) {
     UseTable(0);
     for (Word argument : {0u, 1u, 0x80000000u, 0xFFFFFFFFu, 0x12345678u}) {
-        CallLog().calls.clear();
+        Calls().calls.clear();
         module.Header().generate(argument);
-        EXPECT_EQ(CallLog().calls, std::vector<ServiceCall>{Call(0x70, {FirstElement(), argument})});
+        EXPECT_EQ(Calls().calls, std::vector<ServiceCall>{Call(0x70, {FirstElement(), argument})});
 
-        CallLog().calls.clear();
+        Calls().calls.clear();
         module.Header().install(argument);
-        ASSERT_FALSE(CallLog().calls.empty());
-        EXPECT_EQ(CallLog().calls.front(), Call(0x64, {FirstElement(), argument}));
+        ASSERT_FALSE(Calls().calls.empty());
+        EXPECT_EQ(Calls().calls.front(), Call(0x64, {FirstElement(), argument}));
     }
 }
 
@@ -63,14 +63,14 @@ TEST_F(RoutineCalls, InstallAndGeneratePassTheirArgumentOnUnchanged) {
 TEST_F(RoutineCalls, InstallRegistersTheMouseListWithTheSizeFromElementInstall) {
     UseTable(0);
     for (Word stored : {0x00401000u, 0x7FFE0010u}) {
-        CallLog().calls.clear();
+        Calls().calls.clear();
         module.Background().host_image[0] = 0xDEAD0000;
-        CallLog().onCall = [&](const ServiceCall& c) {
+        Calls().onCall = [&](const ServiceCall& c) {
             if (c.offset == 0x64) module.Background().host_image[0] = stored;
         };
         module.Header().install(7);
         const Word list = Rects();
-        EXPECT_EQ(CallLog().calls,
+        EXPECT_EQ(Calls().calls,
                   (std::vector<ServiceCall>{Call(0x64, {FirstElement(), 7}), Call(0x80, {list, Header(), stored + 4}),
                                             Call(0x84, {list, Header()})}));
         EXPECT_TRUE(module.Holds(list));
@@ -81,9 +81,9 @@ TEST_F(RoutineCalls, KillUnregistersTheMouseListBeforeKillingTheElements) {
     UseTable(0);
     module.Header().install(0);
     const Word list = Rects();
-    CallLog().calls.clear();
+    Calls().calls.clear();
     module.Header().kill();
-    EXPECT_EQ(CallLog().calls, (std::vector<ServiceCall>{Call(0x88, {list, Header()}), Call(0x7C, {FirstElement()})}));
+    EXPECT_EQ(Calls().calls, (std::vector<ServiceCall>{Call(0x88, {list, Header()}), Call(0x7C, {FirstElement()})}));
 }
 
 TEST_F(RoutineCalls, EveryCallFollowsTheTableAddressPresentAtThatMoment) {
@@ -92,13 +92,13 @@ TEST_F(RoutineCalls, EveryCallFollowsTheTableAddressPresentAtThatMoment) {
     UseTable(1);
     module.Header().draw();
     // A table replaced during element-list install takes the rest of install's calls.
-    CallLog().onCall = [&](const ServiceCall& c) {
+    Calls().onCall = [&](const ServiceCall& c) {
         if (c.offset == 0x64) UseTable(0);
     };
     module.Header().install(3);
-    const Word list = CallLog().calls.at(3).arguments.at(0);
-    const Word size = CallLog().calls.at(3).arguments.at(2);
-    EXPECT_EQ(CallLog().calls,
+    const Word list = Calls().calls.at(3).arguments.at(0);
+    const Word size = Calls().calls.at(3).arguments.at(2);
+    EXPECT_EQ(Calls().calls,
               (std::vector<ServiceCall>{Call(0x6C, {FirstElement()}, 0), Call(0x74, {FirstElement()}, 1),
                                         Call(0x64, {FirstElement(), 3}, 1), Call(0x80, {list, Header(), size}, 0),
                                         Call(0x84, {list, Header()}, 0)}));

@@ -47,22 +47,22 @@ TEST_F(SwitchRoutines, LampCallbackIsOneWhileTheFirstWordOfTheValueIsNonzero) {
         panel::VariableRecord record{307, 0, 0, {c.low, c.high}, {0, 0}};  // any record: it reads the one it is given
         EXPECT_EQ(callback(&record), c.lamp) << c.name;
     }
-    EXPECT_TRUE(CallLog().calls.empty());
+    EXPECT_TRUE(Calls().calls.empty());
 }
 
 TEST_F(SwitchRoutines, FuelClickSendsTheEventChosenByTheLampsValue) {
     // The FUEL function is named by the sixth mouse rectangle, reached through install.
     module.Header().install(0);
-    const auto* rects = reinterpret_cast<panel::MouseRect*>(CallLog().calls.at(1).arguments.at(0));
+    const auto* rects = reinterpret_cast<panel::MouseRect*>(Calls().calls.at(1).arguments.at(0));
     const panel::MouseFunction fuelClick = rects[5].function;
     for (const ValueCase& c : kValues) {
-        CallLog().calls.clear();
-        CallLog().keyEventResult = 0xC0FFEE00 + c.fuelEvent;
+        Calls().calls.clear();
+        Calls().keyEventResult = 0xC0FFEE00 + c.fuelEvent;
         module.Lamp().variable.value[0] = c.low;
         module.Lamp().variable.value[1] = c.high;
         // Neither argument is read: a pointer that leads nowhere is fine.
         EXPECT_EQ(fuelClick(reinterpret_cast<panel::PixelPoint*>(1), 0xFFFFFFFF), 0xC0FFEE00 + c.fuelEvent) << c.name;
-        EXPECT_EQ(CallLog().calls, (std::vector<ServiceCall>{{0, 0x90, {c.fuelEvent, 0}}})) << c.name;
+        EXPECT_EQ(Calls().calls, (std::vector<ServiceCall>{{0, 0x90, {c.fuelEvent, 0}}})) << c.name;
         EXPECT_EQ(module.Lamp().variable.value[0], c.low) << c.name;  // the click writes nothing
     }
 }

@@ -22,7 +22,7 @@ struct HostRun {
     std::string out, err;
 };
 
-HostRun Run(const std::vector<std::string>& arguments) {
+HostRun RunHost(const std::vector<std::string>& arguments) {
     std::ostringstream out, err;
     const int status = RunGaugehost(arguments, out, err);
     return {status, out.str(), err.str()};
@@ -74,7 +74,7 @@ TEST(GaugeHostCommandLine, BadCommandLinesGetTheUsage) {
         {"a.gau", "--colour", "ff0000"},
     };
     for (const auto& arguments : cases) {
-        const HostRun result = Run(arguments);
+        const HostRun result = RunHost(arguments);
         EXPECT_EQ(result.status, 2) << ::testing::PrintToString(arguments);
         EXPECT_NE(result.err.find("usage: gaugehost MODULE"), std::string::npos);
         EXPECT_EQ(result.out, "");
@@ -102,7 +102,7 @@ TEST(GaugeHostCommandLine, ModulesThatCannotRunAreNamedWithTheReason) {
          "gauge table entry 1 points outside the module, which is damaged"},
     };
     for (const Case& c : cases) {
-        const HostRun result = Run(c.arguments);
+        const HostRun result = RunHost(c.arguments);
         EXPECT_EQ(result.status, 1) << c.message;
         EXPECT_EQ(result.err.rfind("gaugehost: error: ", 0), 0u) << result.err;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
@@ -145,8 +145,9 @@ TEST(GaugeHostCommandLine, AFaultInAGaugesRoutineEndsTheHostWithTheRoutinesName)
 TEST(GaugeHostCommandLine, RendersAndClicksTheGauge) {
     const std::string module = BesideTestProgram("vandrel.gau");
     const std::string picture = gaugehost_test::TemporaryFile("gaugehost-picture.bmp", "");
-    const HostRun result = Run({module, "--var", "307=1", "--var", "12=-0.0", "--out", picture, "--scale", "2",
-                                "--click", "60,15", "--click", "39,10", "--click", "10,10,right", "--click", "10,10"});
+    const HostRun result =
+        RunHost({module, "--var", "307=1", "--var", "12=-0.0", "--out", picture, "--scale", "2", "--click", "60,15",
+                 "--click", "39,10", "--click", "10,10,right", "--click", "10,10"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out,

@@ -36,13 +36,13 @@ extern "C" {
 #ifdef EXPORT_LINKAGE
 #ifdef HEADER_OUTSIDE
 // The first page of the address space, which no module is loaded at.
-__declspec(dllexport) panel::ModuleLinkage<1> linkage = {
+__declspec(dllexport) panel::ModuleLinkage<1> Linkage = {
     panel::kModuleId, nullptr, nullptr, {}, {reinterpret_cast<panel::GaugeHeader*>(0x10), nullptr}};
 #else
-__declspec(dllexport) panel::ModuleLinkage<1> linkage = {panel::kModuleId, nullptr, nullptr, {}, {&header, nullptr}};
+__declspec(dllexport) panel::ModuleLinkage<1> Linkage = {panel::kModuleId, nullptr, nullptr, {}, {&header, nullptr}};
 #endif
 #endif
 #ifdef EXPORT_IMPORT_TABLE
-__declspec(dllexport) panel::ImportEntry importTable[2] = {{panel::kPanelServicesId, nullptr}, {0, nullptr}};
+__declspec(dllexport) panel::ImportEntry ImportTable[2] = {{panel::kPanelServicesId, nullptr}, {0, nullptr}};
 #endif
 }

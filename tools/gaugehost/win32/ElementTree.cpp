@@ -21,8 +21,8 @@ std::string ElementName(const ElementHeader& element) {
 }  // namespace
 
 void ElementTree::Walk(ElementHeader* root, const Visit& visit) const {
-    const std::function<void(ElementHeader*, int, int, int)> visitFrom = [visitFrom](ElementHeader* element, int x,
-                                                                                     int y, int depth) {
+    const std::function<void(ElementHeader*, int, int, int)> visitFrom = [&](ElementHeader* element, int x, int y,
+                                                                             int depth) {
         if (depth > kMaxDepth) throw HostError("element list nests deeper than " + std::to_string(kMaxDepth));
         // Every element, as large as its kind, and every child list lie in the module.
         module_.CheckInside(element, sizeof *element, "an element");

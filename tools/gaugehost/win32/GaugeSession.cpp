@@ -41,7 +41,7 @@ void GaugeSession::RunFrame() {
 }
 
 std::vector<KeyEvent> GaugeSession::MouseEvent(int x, int y, Word event) {
-    Simulator& simulator = panel_.Simulator();
+    Simulator& simulator = panel_.Variables();
     const std::size_t before = simulator.KeyEvents().size();
     const auto hit = panel_.Mouse(header_).Handler(x, y, event);
     if (hit) {

@@ -26,7 +26,7 @@ public:
     Panel& operator=(const Panel&) = delete;
 
     const ServiceTable& Services() const { return services_; }
-    Simulator& Simulator() { return simulator_; }
+    Simulator& Variables() { return simulator_; }
 
     void AddGauge(panel::GaugeHeader& header, const GaugeModule& module);
     ElementTree& Elements(const panel::GaugeHeader& header);
