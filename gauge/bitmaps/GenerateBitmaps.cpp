@@ -9,9 +9,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: generate_gauge_bitmaps OUTPUT_FOLDER\n");
         return 2;
     }
-    for (const auto& bitmap : vandrel_bitmaps::gauge_bitmaps()) {
-        const std::string path = std::string(argv[1]) + "/" + bitmap.file_name;
-        const auto bytes = vandrel_bitmaps::encode_bmp(bitmap.picture);
+    for (const auto& bitmap : vandrel_bitmaps::GaugeBitmaps()) {
+        const std::string path = std::string(argv[1]) + "/" + bitmap.fileName;
+        const auto bytes = vandrel_bitmaps::EncodeBmp(bitmap.picture);
         std::ofstream file(path, std::ios::binary);
         file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!file) {

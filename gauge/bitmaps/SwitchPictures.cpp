@@ -31,47 +31,47 @@ const Glyph kFont[] = {
     {'U', {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
 };
 
-const Glyph& glyph(char letter) {
+const Glyph& GlyphOf(char letter) {
     return *std::find_if(std::begin(kFont), std::end(kFont), [&](const Glyph& g) { return g.letter == letter; });
 }
 
 // Centres the word on the button, one blank column between letters.
-void letter_word(Picture& picture, int button_x, int top, const std::string& word) {
+void LetterWord(Picture& picture, int buttonX, int top, const std::string& word) {
     const int width = static_cast<int>(word.size()) * 6 - 1;
-    int x = button_x + (kButtonWidth - width) / 2;
+    int x = buttonX + (kButtonWidth - width) / 2;
     for (char letter : word) {
-        const Glyph& g = glyph(letter);
+        const Glyph& g = GlyphOf(letter);
         for (int row = 0; row < 7; ++row)
             for (int col = 0; col < 5; ++col)
-                if (g.rows[row][col] == '#') picture.set(x + col, top + row, kWhite);
+                if (g.rows[row][col] == '#') picture.Set(x + col, top + row, kWhite);
         x += 6;
     }
 }
 
 // Corners are cut off in steps of 4, 3, 2 and 1 pixels: ten black pixels each.
-bool outside_button(int x, int y) {
+bool OutsideButton(int x, int y) {
     if (x < 0 || x >= kButtonWidth || y < 0 || y >= kHeight) return true;
-    const int edge_row = std::min(y, kHeight - 1 - y);
-    const int cut = edge_row < 4 ? 4 - edge_row : 0;
+    const int edgeRow = std::min(y, kHeight - 1 - y);
+    const int cut = edgeRow < 4 ? 4 - edgeRow : 0;
     return x < cut || x >= kButtonWidth - cut;
 }
 
 // Within a round brush of the outline's width from the outside: two pixels
 // along the straight edges, and no thicker where the corners step.
-bool near_edge(int x, int y) {
+bool NearEdge(int x, int y) {
     for (int dy = -kOutlineWidth; dy <= kOutlineWidth; ++dy)
         for (int dx = -kOutlineWidth; dx <= kOutlineWidth; ++dx)
-            if (dx * dx + dy * dy <= kOutlineWidth * kOutlineWidth && outside_button(x + dx, y + dy)) return true;
+            if (dx * dx + dy * dy <= kOutlineWidth * kOutlineWidth && OutsideButton(x + dx, y + dy)) return true;
     return false;
 }
 
-void draw_button(Picture& picture, int left) {
+void DrawButton(Picture& picture, int left) {
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kButtonWidth; ++x)
-            picture.set(left + x, y, outside_button(x, y) ? kBlack : near_edge(x, y) ? kOutline : kFace);
+            picture.Set(left + x, y, OutsideButton(x, y) ? kBlack : NearEdge(x, y) ? kOutline : kFace);
 }
 
-std::vector<std::uint32_t> palette() {
+std::vector<std::uint32_t> Palette() {
     std::vector<std::uint32_t> colours(256, 0x000000);  // unused entries stay black
     colours[kOutline] = 0x181818;
     colours[kFace] = 0x494949;
@@ -82,36 +82,36 @@ std::vector<std::uint32_t> palette() {
 
 }  // namespace
 
-Picture background_picture() {
-    Picture picture{kWidth, kHeight, std::vector<std::uint8_t>(kWidth * kHeight, kBlack)};
-    draw_button(picture, 0);
-    draw_button(picture, kRightButtonX);
-    letter_word(picture, 0, 4, "AUTO");
-    letter_word(picture, 0, 13, "START");
-    letter_word(picture, kRightButtonX, 4, "FUEL");
+Picture BackgroundPicture() {
+    Picture picture{kWidth, kHeight, std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth) * kHeight, kBlack)};
+    DrawButton(picture, 0);
+    DrawButton(picture, kRightButtonX);
+    LetterWord(picture, 0, 4, "AUTO");
+    LetterWord(picture, 0, 13, "START");
+    LetterWord(picture, kRightButtonX, 4, "FUEL");
     for (int y = 13; y <= 18; ++y)
-        for (int x = 47; x <= 73; ++x) picture.set(x, y, kOutline);  // the strip the lamp covers
+        for (int x = 47; x <= 73; ++x) picture.Set(x, y, kOutline);  // the strip the lamp covers
     return picture;
 }
 
-Picture lamp_picture(std::uint8_t entry) {
-    return {27, 6, std::vector<std::uint8_t>(27 * 6, entry)};
+Picture LampPicture(std::uint8_t entry) {
+    return {27, 6, std::vector<std::uint8_t>(std::size_t{27} * 6, entry)};
 }
 
-std::vector<NamedBitmap> gauge_bitmaps() {
-    return {{4096, "background.bmp", background_picture()},
-            {8192, "lamp_dark.bmp", lamp_picture(kBlack)},
-            {8195, "lamp_green.bmp", lamp_picture(kGreen)}};
+std::vector<NamedBitmap> GaugeBitmaps() {
+    return {{4096, "background.bmp", BackgroundPicture()},
+            {8192, "lamp_dark.bmp", LampPicture(kBlack)},
+            {8195, "lamp_green.bmp", LampPicture(kGreen)}};
 }
 
-std::vector<std::uint8_t> encode_bmp(const Picture& picture) {
+std::vector<std::uint8_t> EncodeBmp(const Picture& picture) {
     bmp::InfoHeader header;
     header.width = picture.width;
     header.height = picture.height;
     header.bitsPerPixel = 8;
     header.pixelsPerMetre = kPixelsPerMetre;
     header.coloursUsed = 256;
-    return bmp::File(header, palette(), [&](int x, int y) { return picture.at(x, y); });
+    return bmp::File(header, Palette(), [&](int x, int y) { return picture.At(x, y); });
 }
 
 }  // namespace vandrel_bitmaps

@@ -20,21 +20,21 @@ struct Picture {
     int height;
     std::vector<std::uint8_t> pixels;  // palette entries, top row first
 
-    std::uint8_t at(int x, int y) const { return pixels[y * width + x]; }
-    void set(int x, int y, std::uint8_t entry) { pixels[y * width + x] = entry; }
+    std::uint8_t At(int x, int y) const { return pixels[y * width + x]; }
+    void Set(int x, int y, std::uint8_t entry) { pixels[y * width + x] = entry; }
 };
 
 struct NamedBitmap {
-    int resource_id;
-    std::string file_name;
+    int resourceId;
+    std::string fileName;
     Picture picture;
 };
 
-Picture background_picture();
-Picture lamp_picture(std::uint8_t entry);
-std::vector<NamedBitmap> gauge_bitmaps();
+Picture BackgroundPicture();
+Picture LampPicture(std::uint8_t entry);
+std::vector<NamedBitmap> GaugeBitmaps();
 
 // Bottom-up, 8 bits per pixel, the shared 256-entry colour table, 11810 pixels per metre.
-std::vector<std::uint8_t> encode_bmp(const Picture& picture);
+std::vector<std::uint8_t> EncodeBmp(const Picture& picture);
 
 }  // namespace vandrel_bitmaps
