@@ -29,7 +29,7 @@
 extern "C" int clock_gettime(clockid_t clock, struct timespec* time) {
     static auto real = reinterpret_cast<int (*)(clockid_t, struct timespec*)>(dlsym(RTLD_NEXT, "clock_gettime"));
     const int result = real(clock, time);
-    if (result == 0 && clock == CLOCK_REALTIME) time->tv_sec += 365 * 24 * 3600;
+    if (result == 0 && clock == CLOCK_REALTIME) time->tv_sec += time_t{365} * 24 * 3600;
     return result;
 }
 

@@ -33,7 +33,7 @@ void ElementTree::Walk(ElementHeader* root, const Visit& visit) const {
         visit(*element, ex, ey);
         if (element->children)
             for (ElementHeader** child = element->children;; ++child) {
-                module_.CheckInside(child, sizeof *child, "an element's child list");
+                module_.CheckInside(child, sizeof(void*), "an element's child list");
                 if (!*child) break;
                 visitFrom(*child, ex, ey, depth + 1);
             }

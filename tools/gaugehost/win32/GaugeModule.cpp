@@ -58,7 +58,7 @@ GaugeModule::GaugeModule(const std::string& path) : path_(path) {
             if (entry->id == 0) break;
         }
         for (panel::GaugeHeader* const* entry = linkage_->gauges;; ++entry) {
-            CheckInside(entry, sizeof *entry, "the gauge table in 'Linkage'");
+            CheckInside(entry, sizeof(void*), "the gauge table in 'Linkage'");
             if (!*entry) break;
             if (gauges_.size() == kMaxGauges) throw HostError(path + ": the gauge table in 'Linkage' has no end");
             CheckInside(*entry, sizeof **entry, "gauge table entry " + std::to_string(gauges_.size() + 1));
@@ -104,7 +104,7 @@ void GaugeModule::CheckHeader(const panel::GaugeHeader& header) const {
         {"kill", reinterpret_cast<const void*>(header.kill)},
     };
     for (const auto& [name, routine] : routines) CheckRoutine(routine, gauge + "'s routine '" + name + "'");
-    if (header.elements) CheckInside(header.elements, sizeof *header.elements, gauge + "'s element list");
+    if (header.elements) CheckInside(header.elements, sizeof(void*), gauge + "'s element list");
 }
 
 GaugeModule::~GaugeModule() {
