@@ -12,7 +12,7 @@
 #include "forms/StartScreen.h"
 #include "forms/WeightS.h"
 #include "PeerFactory.h"
-#include "SystemLibrary.h"
+#include "core/SystemLibrary.h"
 #include "WindowRouting.h"
 
 namespace {

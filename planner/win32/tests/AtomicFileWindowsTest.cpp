@@ -245,7 +245,7 @@ TEST(AtomicFileOnWindows, TheLockIsTheFoldersWhateverItsPathIsCalled) {
         ASSERT_TRUE(other.Held());
         atomic_file::sys::Handle lock = -1;
         EXPECT_EQ(atomic_file::sys::Real().Lock(longPath + L"\\Lastora.cfg", 100, lock),
-                  atomic_file::sys::Fault::InUse);
+                  atomic_file::sys::Error::InUse);
     }
 }
 

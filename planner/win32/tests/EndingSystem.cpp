@@ -27,42 +27,46 @@ public:
         Use(this);
     }
 
-    Fault Rename(const Path& from, const Path& to, bool replace) override {
+    Error Rename(const Path& from, const Path& to, bool replace) override {
         const bool last = ++renames_ == call_;
         // The code a crash leaves no time for: ended from outside at once.
         if (last && !after_) TerminateProcess(GetCurrentProcess(), kEndedAtRename);
-        Fault fault = real_.Rename(from, to, replace);
+        Error fault = real_.Rename(from, to, replace);
         if (last) TerminateProcess(GetCurrentProcess(), kEndedAtRename);
         return fault;
     }
 
     const Naming& Names() const override { return real_.Names(); }
     Path Native(const std::string& given) const override { return real_.Native(given); }
-    Fault Resolve(const Path& native, Path& target) override { return real_.Resolve(native, target); }
-    Fault LookAt(const Path& path, Facts& facts) override { return real_.LookAt(path, facts); }
-    Fault OpenToRead(const Path& path, Handle& file) override { return real_.OpenToRead(path, file); }
-    Fault OpenToWrite(const Path& path, Handle& file) override { return real_.OpenToWrite(path, file); }
-    Fault CreateNew(const Path& path, const Facts* like, Handle& file) override {
+    Error Resolve(const Path& native, Path& target) override { return real_.Resolve(native, target); }
+    Error LookAt(const Path& path, Facts& facts) override { return real_.LookAt(path, facts); }
+    Error OpenToRead(const Path& path, Handle& file) override { return real_.OpenToRead(path, file); }
+    Error OpenToWrite(const Path& path, Handle& file) override { return real_.OpenToWrite(path, file); }
+    Error CreateNew(const Path& path, const Facts* like, Handle& file) override {
         return real_.CreateNew(path, like, file);
     }
-    Fault Read(Handle file, char* buffer, size_t size, size_t& got) override {
+    Error Read(Handle file, char* buffer, size_t size, size_t& got) override {
         return real_.Read(file, buffer, size, got);
     }
-    Fault Write(Handle file, uint64_t offset, const char* data, size_t size, size_t& written) override {
+    Error Write(Handle file, uint64_t offset, const char* data, size_t size, size_t& written) override {
         return real_.Write(file, offset, data, size, written);
     }
-    Fault Reserve(Handle file, uint64_t size) override { return real_.Reserve(file, size); }
-    Fault SetLength(Handle file, uint64_t length) override { return real_.SetLength(file, length); }
-    Fault Flush(Handle file) override { return real_.Flush(file); }
-    Fault Close(Handle file) override { return real_.Close(file); }
-    Fault SyncRename(const Path& folder, const Path& renamed) override { return real_.SyncRename(folder, renamed); }
-    Fault Remove(const Path& path) override { return real_.Remove(path); }
-    Fault List(const Path& folder, std::vector<Path>& names) override { return real_.List(folder, names); }
-    Fault Lock(const Path& target, uint32_t waitMs, Handle& lock) override { return real_.Lock(target, waitMs, lock); }
+    Error Reserve(Handle file, uint64_t size) override { return real_.Reserve(file, size); }
+    Error SetLength(Handle file, uint64_t length) override { return real_.SetLength(file, length); }
+    Error Flush(Handle file) override { return real_.Flush(file); }
+    Error Close(Handle file) override { return real_.Close(file); }
+    Error SyncNames(const Path& folder, Handle moved) override { return real_.SyncNames(folder, moved); }
+    Error Remove(const Path& path) override { return real_.Remove(path); }
+    Error List(const Path& folder, std::vector<Path>& names) override { return real_.List(folder, names); }
+    Error MakeFolder(const Path& folder) override { return real_.MakeFolder(folder); }
+    Path JournalFolder() override { return real_.JournalFolder(); }
+    Error Lock(const Path& target, uint32_t waitMs, Handle& lock) override { return real_.Lock(target, waitMs, lock); }
     void Unlock(Handle lock) override { real_.Unlock(lock); }
     void Pause(uint32_t ms) override { real_.Pause(ms); }
     int64_t Now() override { return real_.Now(); }
-    int64_t TimeResolution(const Path& path, uint64_t device) override { return real_.TimeResolution(path, device); }
+    int64_t TimeResolution(const Path& path, const atomic_file::FileStamp& stamp) override {
+        return real_.TimeResolution(path, stamp);
+    }
     uint32_t Entropy() override { return real_.Entropy(); }
 
 private:
