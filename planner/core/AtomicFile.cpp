@@ -416,6 +416,7 @@ System& Current() {
 }
 void Use(System* system) {
     current = system;
+    journal::ForgetChecks();
 }
 }  // namespace sys
 

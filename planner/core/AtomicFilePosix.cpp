@@ -139,6 +139,11 @@ public:
         return Error::None;
     }
 
+    bool Exists(const Path& path) override {
+        struct stat info;
+        return stat(path.c_str(), &info) == 0;
+    }
+
     // Not blocking: opening a pipe would otherwise wait for its other end;
     // and a terminal must not become the planner's.
     Error OpenToRead(const Path& path, Handle& file) override { return OpenPlain(path, O_RDONLY, file); }

@@ -97,6 +97,9 @@ public:
     // means its folder is missing too.
     virtual Error LookAt(const Path& path, Facts& facts) = 0;
 
+    // Whether anything has the name, in one call: what a look for a file
+    // that is usually missing costs on every read.
+    virtual bool Exists(const Path& path) = 0;
     // Opens an existing plain file, letting others read, write and replace it.
     virtual Error OpenToRead(const Path& path, Handle& file) = 0;
     virtual Error OpenToWrite(const Path& path, Handle& file) = 0;

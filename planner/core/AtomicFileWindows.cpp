@@ -204,6 +204,8 @@ public:
         return Error::None;
     }
 
+    bool Exists(const Path& path) override { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
     Error OpenToRead(const Path& path, Handle& file) override { return OpenDiskFile(path, GENERIC_READ, file); }
     // Shares reading and writing as a holder that lets us write must.
     Error OpenToWrite(const Path& path, Handle& file) override { return OpenDiskFile(path, GENERIC_WRITE, file); }

@@ -2,7 +2,10 @@
 
 #include <zlib.h>
 
+#include <atomic>
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "LittleEndian.h"
@@ -156,15 +159,42 @@ Error Entry::End() {
     return Emptied(system_, file_, path_);
 }
 
+// Files this thread found without a journal, with the stamp they had then.
+// While a file keeps a settled stamp, no write in place has touched it since,
+// and a journal made for it meanwhile (by a writer ended before its first
+// overwrite) would put back only what it holds: reading it again needs no
+// second look. Forgotten when another system is put in use.
+std::atomic<uint32_t> systemsUsed{0};
+struct CheckedFiles {
+    uint32_t systemsUsed = 0;
+    std::map<std::pair<uint64_t, uint64_t>, FileStamp> unchanged;
+};
+thread_local CheckedFiles checked;
+
+void ForgetChecks() {
+    ++systemsUsed;
+}
+
 bool MayBeWaiting(sys::System& system, const Path& target, const sys::Facts& facts) {
+    const FileStamp& stamp = facts.stamp;
+    if (checked.systemsUsed != systemsUsed) checked = CheckedFiles{systemsUsed, {}};
+    const auto key = std::make_pair(stamp.device, stamp.identity);
+    if (stamp.identity != 0) {
+        auto found = checked.unchanged.find(key);
+        if (found != checked.unchanged.end() && found->second == stamp) return false;
+    }
     const Path path = PathFor(system, target, facts);
-    sys::Facts journal;
-    return !path.empty() && system.LookAt(path, journal) == Error::None && journal.kind != Kind::Missing;
+    if (path.empty()) return false;
+    if (system.Exists(path)) return true;
+    if (stamp.identity != 0 && system.Now() - stamp.writeTime > system.TimeResolution(target, stamp)) {
+        checked.unchanged[key] = stamp;
+    }
+    return false;
 }
 
 Recovery Recover(sys::System& system, const Path& target, sys::Facts& facts, std::string& old) {
     const Path path = PathFor(system, target, facts);
-    if (path.empty()) return Recovery::None;
+    if (path.empty() || !system.Exists(path)) return Recovery::None;
     std::string bytes;
     sys::Facts journalFacts;
     if (steps::ReadWhole(system, path, kLargestJournal, bytes, journalFacts) != Error::None) return Recovery::None;

@@ -52,7 +52,10 @@ enum class Recovery {
 // file's lock; `facts` are looked at again where the file changed.
 Recovery Recover(sys::System& system, const Path& target, sys::Facts& facts, std::string& old);
 
-// Whether a journal may be waiting for the file: a quick look, with no lock.
+// Whether a journal may be waiting for the file: a quick look, with no lock,
+// and none again while the file keeps the stamp it had when none was found.
 bool MayBeWaiting(sys::System& system, const Path& target, const sys::Facts& facts);
+// Another system was put in use (a test's): what was found is forgotten.
+void ForgetChecks();
 
 }  // namespace atomic_file::journal

@@ -250,6 +250,12 @@ SimulatedSystem::Error SimulatedSystem::LookAt(const Path& path, Facts& facts) {
     return Error::None;
 }
 
+bool SimulatedSystem::Exists(const Path& path) {
+    if (Enter()) return false;
+    std::optional<std::string> name = NameIn(path);
+    return name && Find(*name) != names_.end();
+}
+
 SimulatedSystem::Error SimulatedSystem::OpenToRead(const Path& path, Handle& file) {
     if (auto refused = Enter()) return *refused;
     std::optional<std::string> name = NameIn(path);

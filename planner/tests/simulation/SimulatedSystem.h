@@ -100,6 +100,7 @@ public:
     Path Native(const std::string& given) const override;
     Error Resolve(const Path& native, Path& target) override;
     Error LookAt(const Path& path, atomic_file::sys::Facts& facts) override;
+    bool Exists(const Path& path) override;
     Error OpenToRead(const Path& path, Handle& file) override;
     Error OpenToWrite(const Path& path, Handle& file) override;
     Error CreateNew(const Path& path, const atomic_file::sys::Facts* like, Handle& file) override;

@@ -221,8 +221,7 @@ TEST(AtomicFileOnWindows, InPlaceTheJournalComesFirstAndGoesOnlyOnceTheNewConten
         std::vector<std::string> events;
     } cases[] = {
         {"a longer file", "new and longer contents", around({"write Aircraft.cfg", "flush Aircraft.cfg"})},
-        {"a shorter file",
-         "new",
+        {"a shorter file", "new",
          around({"write Aircraft.cfg", "flush Aircraft.cfg", "set end Aircraft.cfg", "flush Aircraft.cfg"})},
     };
     atomic_file::Timings quick;

@@ -80,6 +80,7 @@ public:
     Path Native(const std::string& given) const override { return real_.Native(given); }
     Error Resolve(const Path& native, Path& target) override { return real_.Resolve(native, target); }
     Error LookAt(const Path& path, Facts& facts) override { return real_.LookAt(path, facts); }
+    bool Exists(const Path& path) override { return real_.Exists(path); }
     Error OpenToRead(const Path& path, Handle& file) override { return real_.OpenToRead(path, file); }
     Error Read(Handle file, char* buffer, size_t size, size_t& got) override {
         return real_.Read(file, buffer, size, got);
