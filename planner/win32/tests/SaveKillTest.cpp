@@ -152,13 +152,16 @@ private:
     HANDLE handle_;
 };
 
-// The numbers (from 1) of the calls in the list that change Aircraft.cfg
-// itself or a rollback journal.
+// The numbers (from 1) of the calls in the list that change what Aircraft.cfg
+// itself or a rollback journal holds: a kill after a flush or a room secured
+// leaves what a kill after the call before it leaves.
 std::vector<int> InPlaceChanges(const std::string& calls) {
     std::vector<int> numbers;
     std::istringstream lines(calls);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
+        const std::string verb = line.substr(0, line.find(' '));
+        if (verb != "make" && verb != "write" && verb != "cut" && verb != "remove") continue;
         const bool aircraft = line.size() > 14 && line.compare(line.size() - 14, 14, "\\Aircraft.cfg\r") == 0;
         if (aircraft || line.find(".journal") != std::string::npos) numbers.push_back(number);
     }
@@ -196,7 +199,7 @@ TEST(SaveKill, EndedAfterEveryChangeOfASaveWrittenInPlaceTheNextStartLeavesTheWh
             ASSERT_TRUE(SavedAndClosed(folder, *program));
             saved = folder.Read("Aircraft.cfg");
             changes = InPlaceChanges(folder.Read("calls.txt"));
-            ASSERT_GE(changes.size(), 5u) << "the save was not written in place:\n" << folder.Read("calls.txt");
+            ASSERT_GE(changes.size(), 4u) << "the save was not written in place:\n" << folder.Read("calls.txt");
         }
         for (int change : changes) {
             SCOPED_TRACE("ended after change " + std::to_string(change));
