@@ -14,6 +14,7 @@
 #include "core/AtomicFile.h"
 #include "core/PlannerError.h"
 #include "core/ProfileFile.h"
+#include "core/RollbackJournal.h"
 
 namespace {
 
@@ -177,6 +178,43 @@ TEST_F(FileBackendTest, AReplacementWithTheSameSizeAndWriteTimeIsReadAfresh) {
     ASSERT_EQ(aircraft.ReadString("FUEL", "LEFTMAIN"), "1");
     fs::rename(folder_ / "copy.cfg", folder_ / "Aircraft.cfg");
     EXPECT_EQ(aircraft.ReadString("FUEL", "LEFTMAIN"), "2");
+}
+
+// A write in place ended after its journal was kept and part of the new
+// text was written, as a crash ends it: the next read puts the old text
+// back, on this system's own journal folder, and takes the journal away.
+// Room secured ahead never changes the file's length.
+TEST_F(FileBackendTest, AWriteInPlaceEndedHalfwayIsPutBackByTheNextRead) {
+    namespace sys = atomic_file::sys;
+    sys::System& system = sys::Real();
+    Write("Aircraft.cfg", kOriginal);
+    sys::Path target;
+    ASSERT_EQ(system.Resolve(system.Native(".\\Aircraft.cfg"), target), sys::Error::None);
+    sys::Facts facts;
+    ASSERT_EQ(system.LookAt(target, facts), sys::Error::None);
+    const sys::Path journalPath = atomic_file::journal::PathFor(system, target, facts);
+    ASSERT_FALSE(journalPath.empty());
+    {
+        atomic_file::journal::Entry journal(system);
+        ASSERT_EQ(journal.Begin(journalPath, target, facts, kOriginal), sys::Error::None);
+        atomic_file::steps::OpenFile file(system);
+        sys::Error opened = system.OpenToWrite(target, file.Slot());
+        file.Opened(opened);
+        ASSERT_EQ(opened, sys::Error::None);
+        const sys::Error reserved = system.Reserve(file.Get(), 4 * kOriginal.size());
+        EXPECT_TRUE(reserved == sys::Error::None || reserved == sys::Error::Unsupported);
+        const std::string torn = "[FUEL]\r\nLEFTMAIN=9";
+        size_t written = 0;
+        ASSERT_EQ(system.Write(file.Get(), 0, torn.data(), torn.size(), written), sys::Error::None);
+        ASSERT_EQ(system.Flush(file.Get()), sys::Error::None);
+        ASSERT_EQ(Read("Aircraft.cfg").size(), kOriginal.size()) << "room secured lengthens nothing";
+        ASSERT_NE(Read("Aircraft.cfg"), kOriginal);
+    }  // ended here: the journal stays
+    ASSERT_TRUE(system.Exists(journalPath));
+    EXPECT_EQ(ProfileFile(".\\Aircraft.cfg").ReadString("WEIGHT_AND_BALANCE", "empty_weight"), "4575");
+    EXPECT_EQ(Read("Aircraft.cfg"), kOriginal);
+    EXPECT_FALSE(system.Exists(journalPath));
+    EXPECT_EQ(Names(), std::set<std::string>{"Aircraft.cfg"});
 }
 
 }  // namespace
