@@ -4,8 +4,10 @@
 #include <string>
 
 // The windows' fonts: "MS Sans Serif" at a character height of 11 pixels
-// (8 points) at 96 dpi, scaled by the screen's dpi (Scaling.h), or the
-// closest face the system has. Fonts live for the run.
+// (8 points) at 96 dpi, scaled by the screen's dpi (Scaling.h). That face
+// is a bitmap one: at the heights it does not hold (and where it cannot be
+// bold) the text is set in its TrueType twin, or the closest face the
+// system has. Fonts live for the run.
 struct FontRequest {
     std::string Face;  // empty: the form's face
     int Height = 11;   // character height in pixels at 96 dpi
