@@ -2,6 +2,7 @@
 
 #include "FormWindow.h"
 #include "Scaling.h"
+#include "WindowRouting.h"
 
 namespace {
 
@@ -52,7 +53,8 @@ RECT BoxLabelPeer::Place() const {
 void BoxLabelPeer::Draw(HDC dc, const RECT& place) {
     HGDIOBJ old = SelectObject(dc, Form().Font());
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    const ChildWindow* box = ChildOf(Box());
+    SetTextColor(dc, (box ? box->Background() : FaceGround()).text);
     RECT text = place;
     DrawTextA(dc, label_.Caption().c_str(), -1, &text, kLabelFormat);
     SelectObject(dc, old);

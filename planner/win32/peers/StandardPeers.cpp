@@ -126,8 +126,8 @@ void LabelPeer::Command(int code) {
 HBRUSH LabelPeer::Colors(HDC dc) {
     SetBkMode(dc, TRANSPARENT);
     if (label_.RedText) SetTextColor(dc, RGB(255, 0, 0));
-    // The routing has set the ground the label stands on.
-    if (label_.IsLink) SetTextColor(dc, LinkColour(RGB(0, 0, 255), GetBkColor(dc)));
+    // The routing has set the ground the label stands on, and its text.
+    if (label_.IsLink) SetTextColor(dc, LinkColour(RGB(0, 0, 255), GetBkColor(dc), GetTextColor(dc)));
     return nullptr;
 }
 
