@@ -4,6 +4,7 @@
 // beneath it where they show at 96 dpi.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -128,6 +129,43 @@ TEST(WindowPicturesTest, MainWindowAndAboutBoxShowTheDrawnPixels) {
     EXPECT_TRUE(ShowsDrawn(program, program.Control(about, ControlId(box, box.Image2)), "icon", false, false));
 }
 
+// A main window dragged to twice its width and height shows the whole banner
+// at its own size, centred, and the bands beside it carry on its edge columns.
+TEST(WindowPicturesTest, BannerKeepsItsSizeInALargerWindow) {
+    TestFolder folder;
+    folder.Write("Aircraft.cfg", kAircraft);
+    folder.Write("Lastora.cfg", "[tool_settings]\r\nstart_screen_delay=300\r\n");
+    LastoraProcess program(folder);
+    HWND main = program.WaitForForm("LASTORA version1.0 [Orvanta]", LastoraProcess::kStartTimeoutMs);
+    ASSERT_NE(main, nullptr);
+    const TForm1& design = MainFormDesign();
+    HWND banner = program.Control(main, ControlId(design, design.Image3));
+    const DrawnBitmap drawn("banner");
+    ASSERT_GT(drawn.Width(), 0);
+    RECT window;
+    GetWindowRect(main, &window);
+    SetWindowPos(main, nullptr, 0, 0, 2 * (window.right - window.left), 2 * (window.bottom - window.top),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client;
+    ASSERT_TRUE(program.WaitFor("the wider banner place", [&] {
+        GetClientRect(banner, &client);
+        return client.right > 2 * drawn.Width() - 20;
+    }));
+    EXPECT_TRUE(ShowsDrawn(program, banner, "banner", true, false));
+    const std::vector<std::uint32_t> shown = program.PictureOf(banner, client);
+    const int left = (client.right - drawn.Width()) / 2, top = (client.bottom - drawn.Height()) / 2;
+    int differ = 0;
+    for (int y = std::max(0, -top); y < drawn.Height() && top + y < client.bottom; ++y) {
+        const auto at = [&](int x) {
+            return shown[static_cast<std::size_t>((top + y) * client.right + x)] & 0xFFFFFFu;
+        };
+        differ += at(0) != drawn.At(0, y);
+        differ += at(left / 2) != drawn.At(0, y);
+        differ += at(client.right - 1) != drawn.At(drawn.Width() - 1, y);
+    }
+    EXPECT_EQ(differ, 0) << "the bands beside the banner do not carry on its edges";
+}
+
 // What the screen shows of each picture control, by the control's name.
 using Shown = std::map<std::string, Pixels>;
 
@@ -210,7 +248,7 @@ TEST_P(LargerScreenTest, PicturesAreThoseOf96DpiGrownInTheirPlaces) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Dpi, LargerScreenTest, ::testing::Values(120, 144, 192),
+INSTANTIATE_TEST_SUITE_P(Dpi, LargerScreenTest, ::testing::Values(120, 144, 168, 192, 216, 240, 288),
                          [](const auto& dpi) { return std::to_string(dpi.param); });
 
 }  // namespace
