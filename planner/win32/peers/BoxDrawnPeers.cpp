@@ -1,5 +1,6 @@
 #include "BoxDrawnPeers.h"
 
+#include "Fonts.h"
 #include "FormWindow.h"
 #include "Scaling.h"
 #include "WindowRouting.h"
@@ -47,6 +48,12 @@ RECT BoxLabelPeer::Place() const {
     DrawTextA(dc, label_.Caption().c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE);
     SelectObject(dc, old);
     DeleteDC(dc);
+    // Where the twin sets the line, it takes its design line's width, grown.
+    const std::vector<int> advances = GrownAdvances(label_.Caption());
+    if (!advances.empty()) {
+        extent.right = 0;
+        for (int advance : advances) extent.right += advance;
+    }
     return RECT{place.left, place.top, place.left + extent.right, place.top + extent.bottom};
 }
 
@@ -55,8 +62,14 @@ void BoxLabelPeer::Draw(HDC dc, const RECT& place) {
     SetBkMode(dc, TRANSPARENT);
     const ChildWindow* box = ChildOf(Box());
     SetTextColor(dc, (box ? box->Background() : FaceGround()).text);
+    const std::vector<int> advances = GrownAdvances(label_.Caption());
     RECT text = place;
-    DrawTextA(dc, label_.Caption().c_str(), -1, &text, kLabelFormat);
+    if (advances.empty()) {
+        DrawTextA(dc, label_.Caption().c_str(), -1, &text, kLabelFormat);
+    } else {
+        ExtTextOutA(dc, text.left, text.top, ETO_CLIPPED, &text, label_.Caption().c_str(),
+                    static_cast<UINT>(label_.Caption().size()), advances.data());
+    }
     SelectObject(dc, old);
 }
 
