@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/PictureScaling.h"
+#include "PictureScaling.h"
 
 namespace pictures {
 

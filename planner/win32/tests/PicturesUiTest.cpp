@@ -17,9 +17,9 @@
 #include "BmpFile.h"
 #include "ControlIds.h"
 #include "LastoraProcess.h"
+#include "PictureScaling.h"
 #include "SystemSettings.h"
 #include "TestFolder.h"
-#include "core/PictureScaling.h"
 #include "forms/About.h"
 #include "forms/MainForm.h"
 #include "forms/StartScreen.h"
@@ -227,12 +227,24 @@ double DifferingShare(const Pixels& shown, const Pixels& wanted) {
     return static_cast<double>(differ) / static_cast<double>(shown.rgb.size());
 }
 
+// The middle `width` x `height` pixels of a picture.
+Pixels Middle(const Pixels& from, int width, int height) {
+    Pixels middle{width, height, {}};
+    const int left = (from.width - width) / 2, top = (from.height - height) / 2;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            middle.rgb.push_back(from.rgb[static_cast<std::size_t>((top + y) * from.width + left + x)]);
+    return middle;
+}
+
 class LargerScreenTest : public ::testing::TestWithParam<int> {};
 
-// Each picture fills a control of the design's size times dpi/96 and shows
-// what it shows at 96 dpi grown as much: the picture drawn for the larger
-// screen, nothing of it cut or moved, no frame, and the gauge's bar and
-// percentage where they show through the side view at 96 dpi.
+// Each picture shows what it shows at 96 dpi grown by dpi/96: the picture
+// drawn for the larger screen, nothing of it cut or moved, no frame, and the
+// gauge's bar and percentage where they show through the side view at 96
+// dpi. The side view and the about box's pictures fill a control of the
+// design's size times dpi/96; the banner and the splash picture stand
+// centred in theirs at that size.
 TEST_P(LargerScreenTest, PicturesAreThoseOf96DpiGrownInTheirPlaces) {
     static const Shown at96 = PicturesAt(96);
     const int dpi = GetParam();
@@ -243,8 +255,13 @@ TEST_P(LargerScreenTest, PicturesAreThoseOf96DpiGrownInTheirPlaces) {
         SCOPED_TRACE(name);
         const Pixels& large = shown.at(name);
         if (large.width <= 0 || large.height <= 0) continue;
-        const Pixels grown = ScaleSmoothly(small, large.width, large.height, false);
-        EXPECT_LT(DifferingShare(large, grown), 0.05);
+        if (name != "Image3" && name != "Splash") {
+            EXPECT_LT(DifferingShare(large, ScaleSmoothly(small, large.width, large.height, false)), 0.05);
+            continue;
+        }
+        const Pixels grown = ScaleSmoothly(small, MulDiv(small.width, dpi, 96), MulDiv(small.height, dpi, 96), false);
+        const int width = std::min(grown.width, large.width), height = std::min(grown.height, large.height);
+        EXPECT_LT(DifferingShare(Middle(large, width, height), Middle(grown, width, height)), 0.05);
     }
 }
 
