@@ -1,5 +1,6 @@
 #include "Fonts.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -137,7 +138,7 @@ HFONT MakeTwinFont(int designHeight, int height, bool bold, bool underline) {
     const LONG average = MetricsOf(twin).tmAveCharWidth;
     if (got <= 0 || average <= 0) return twin;
     DeleteObject(twin);
-    return MakeFont(TwinFace(), height, bold, underline, static_cast<int>(average * wanted / got + 0.5));
+    return MakeFont(TwinFace(), height, bold, underline, static_cast<int>(std::lround(average * wanted / got)));
 }
 
 // The form's face where it is drawn for `height`, else its twin.
