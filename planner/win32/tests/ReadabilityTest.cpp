@@ -284,6 +284,16 @@ TEST_P(DpiTest, WindowsScaleByTheScreenDpiWithNoTextCut) {
         }
         EXPECT_EQ(size.right, AtDpi(design.BoundsRect.Width, dpi));
         EXPECT_EQ(size.bottom, AtDpi(design.BoundsRect.Height, dpi));
+        // Whole on the screen, and within 1280 x 720 design pixels: a
+        // 1920 x 1080 screen at 150 %, a 3840 x 2160 one at 300 %.
+        RECT placed;
+        GetWindowRect(form, &placed);
+        EXPECT_GE(placed.left, 0);
+        EXPECT_GE(placed.top, 0);
+        EXPECT_LE(placed.right, GetSystemMetrics(SM_CXSCREEN));
+        EXPECT_LE(placed.bottom, GetSystemMetrics(SM_CYSCREEN));
+        EXPECT_LE(placed.right - placed.left, AtDpi(1280, dpi));
+        EXPECT_LE(placed.bottom - placed.top, AtDpi(720, dpi));
 
         for (const TControl* control : design.Controls) {
             HWND parent = ParentWindow(form, design, *control);
