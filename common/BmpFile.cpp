@@ -6,8 +6,6 @@ namespace bmp {
 
 using little_endian::Put16;
 using little_endian::Put32;
-using little_endian::Read16;
-using little_endian::Read32;
 
 void PutInfoHeader(Bytes& out, const InfoHeader& header) {
     Put32(out, 40);  // the header's own size
@@ -71,37 +69,6 @@ Bytes File(InfoHeader header, const std::vector<std::uint32_t>& palette, const P
     PutColourTable(out, palette, tableEntries);
     out.insert(out.end(), rows.begin(), rows.end());
     return out;
-}
-
-namespace {
-
-std::size_t RowBytes(const Layout& layout) {
-    return (static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.bitsPerPixel) + 31) / 32 * 4;
-}
-
-}  // namespace
-
-bool ReadLayout(const Bytes& file, Layout& layout) {
-    if (file.size() < 54 || file[0] != 'B' || file[1] != 'M' || Read32(&file[14]) != 40) return false;
-    layout.width = static_cast<std::int32_t>(Read32(&file[18]));
-    layout.height = static_cast<std::int32_t>(Read32(&file[22]));
-    layout.bitsPerPixel = Read16(&file[28]);
-    layout.rows = Read32(&file[10]);
-    return Read32(&file[30]) == 0 && layout.width > 0 && layout.height > 0 &&
-           layout.rows + RowBytes(layout) * static_cast<std::size_t>(layout.height) <= file.size();
-}
-
-std::uint32_t ColourAt(const Bytes& file, const Layout& layout, int x, int y) {
-    const std::size_t row = layout.rows + static_cast<std::size_t>(layout.height - 1 - y) * RowBytes(layout);
-    const std::size_t column = static_cast<std::size_t>(x);
-    std::size_t colour = row + column * 3;
-    if (layout.bitsPerPixel != 24) {
-        const std::uint32_t index =
-            layout.bitsPerPixel == 8 ? file[row + column] : (file[row + column / 2] >> (x % 2 ? 0 : 4)) & 15u;
-        colour = 14 + 40 + std::size_t{4} * index;
-    }
-    return static_cast<std::uint32_t>(file[colour + 2]) << 16 | static_cast<std::uint32_t>(file[colour + 1]) << 8 |
-           file[colour];
 }
 
 }  // namespace bmp

@@ -37,18 +37,27 @@ Bytes PixelRows(int width, int height, int bitsPerPixel, const PixelAt& pixel);
 // or fewer per pixel gets a colour table of all its 2^bits entries.
 Bytes File(InfoHeader header, const std::vector<std::uint32_t>& palette, const PixelAt& pixel);
 
-// A .bmp file as File() writes it, read back: its size, depth and where its
-// rows start.
+// The one reader of .bmp files: where a file's parts lie, checked against
+// its size, so that reading any pixel of it stays within it.
 struct Layout {
     int width = 0;
-    int height = 0;
+    int height = 0;  // positive, whichever way up the rows are stored
     int bitsPerPixel = 0;
-    std::uint32_t rows = 0;
+    bool topDown = false;
+    std::uint32_t rows = 0;      // where the pixel rows start
+    std::uint32_t table = 0;     // where the colour table starts
+    std::uint32_t colours = 0;   // its entries (8 bits per pixel or fewer)
+    std::uint32_t rowBytes = 0;  // a stored row, padded to four bytes
+    std::uint32_t RowsSize() const { return rowBytes * static_cast<std::uint32_t>(height); }
 };
-// False unless `file` is an uncompressed, bottom-up .bmp with a 40-byte
-// header whose rows all lie within it.
+// False unless `file` is an uncompressed .bmp of 1, 4, 8, 24 or 32 bits per
+// pixel, at most 65536 pixels each way, with an information header of 40
+// bytes or more, at most 256 colours, and its colour table and rows within it.
 bool ReadLayout(const Bytes& file, Layout& layout);
-// The colour of pixel (x, y) of such a file, y from the top, as 0xRRGGBB.
+// The colour of pixel (x, y) of such a file, y from the top, as 0xRRGGBB; a
+// colour index past the table's end reads black.
 std::uint32_t ColourAt(const Bytes& file, const Layout& layout, int x, int y);
+// Row y (from the top) of such a file into `row`, which holds its width.
+void RowColours(const Bytes& file, const Layout& layout, int y, std::uint32_t* row);
 
 }  // namespace bmp

@@ -28,6 +28,8 @@ have_cmd wine || need+=(wine)
 if [ "$(dpkg --print-architecture)" = amd64 ]; then have_pkg wine64 || need+=(wine64); fi
 have_pkg fonts-dejavu-core || need+=(fonts-dejavu-core)
 have_pkg fonts-wine || need+=(fonts-wine)
+# The test prefix's stand-in for the forms' TrueType face (tools/wine/prepare.sh).
+have_pkg fonts-dejavu-extra || need+=(fonts-dejavu-extra)
 have_pkg locales || need+=(locales)
 # The release zip and installer, the manual's check (a validator, a browser to render it)
 # and the pictures of the windows.

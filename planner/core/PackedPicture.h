@@ -6,13 +6,14 @@
 #include <optional>
 #include <vector>
 
+#include "BmpFile.h"
+
+// An unpacked .bmp file with where its parts lie (bmp::ReadLayout).
 struct UnpackedBitmap {
-    std::vector<std::uint8_t> file;  // the whole .bmp file
-    std::size_t info = 0;            // its information header and colour table start here
-    std::size_t bits = 0;            // its pixel rows start here
-    std::size_t bitsSize = 0;        // and take this many bytes
+    bmp::Bytes file;
+    bmp::Layout layout;
 };
 
-// Nothing when the data is not a whole zlib stream of an uncompressed .bmp
-// file whose rows all lie within it.
+// Nothing when the data is not a whole zlib stream of a .bmp file that
+// bmp::ReadLayout takes.
 std::optional<UnpackedBitmap> UnpackBitmap(const void* packed, std::size_t size);

@@ -5,7 +5,7 @@
 
 namespace pictures {
 
-void Canvas::fill(const std::vector<Path>& contours, const Shader& shade, double alpha) {
+void Canvas::Fill(const std::vector<Path>& contours, const Shader& shade, double alpha) {
     const int W = w_ * s_, H = h_ * s_;
     std::vector<std::vector<Pt>> dev;
     double ymin = 1e18, ymax = -1e18;
@@ -42,13 +42,13 @@ void Canvas::fill(const std::vector<Path>& contours, const Shader& shade, double
                 double my = (yc / (s_ * zoom_) - oy_) / sy_;
                 RGB c = shade(mx, my);
                 RGB& dst = buf_[static_cast<size_t>(j) * W + i];
-                dst = alpha >= 1.0 ? c : mix(dst, c, alpha);
+                dst = alpha >= 1.0 ? c : Mix(dst, c, alpha);
             }
         }
     }
 }
 
-Path Canvas::ellipsePath(double cx, double cy, double rx, double ry, int n) {
+Path Canvas::EllipsePath(double cx, double cy, double rx, double ry, int n) {
     Path p;
     for (int i = 0; i < n; ++i) {
         double a = 2 * M_PI * i / n;
@@ -57,7 +57,7 @@ Path Canvas::ellipsePath(double cx, double cy, double rx, double ry, int n) {
     return p;
 }
 
-Image Canvas::resolve(bool keepBlackExact) const {
+Image Canvas::Resolve(bool keepBlackExact) const {
     Image out(w_, h_, kBlack);
     const int W = w_ * s_;
     const int n = s_ * s_;
@@ -71,16 +71,16 @@ Image Canvas::resolve(bool keepBlackExact) const {
                     r += c.r;
                     g += c.g;
                     b += c.b;
-                    allBlack = allBlack && isBlack(c);
+                    allBlack = allBlack && IsBlack(c);
                 }
-            RGB c = rgb((r + n / 2) / n, (g + n / 2) / n, (b + n / 2) / n);
-            if (keepBlackExact && !allBlack && isBlack(c)) c = rgb(1, 1, 1);
-            out.at(x, y) = c;
+            RGB c = Rgb((r + n / 2) / n, (g + n / 2) / n, (b + n / 2) / n);
+            if (keepBlackExact && !allBlack && IsBlack(c)) c = Rgb(1, 1, 1);
+            out.At(x, y) = c;
         }
     return out;
 }
 
-void bez(Path& p, Pt c1, Pt c2, Pt e, int n) {
+void Bez(Path& p, Pt c1, Pt c2, Pt e, int n) {
     Pt s = p.back();
     for (int i = 1; i <= n; ++i) {
         double t = static_cast<double>(i) / n, u = 1 - t;
@@ -89,7 +89,7 @@ void bez(Path& p, Pt c1, Pt c2, Pt e, int n) {
     }
 }
 
-Path roundRect(double x0, double y0, double x1, double y1, double r) {
+Path RoundRect(double x0, double y0, double x1, double y1, double r) {
     Path p;
     auto arc = [&](double cx, double cy, double a0) {
         for (int i = 0; i <= 8; ++i) {
@@ -104,7 +104,7 @@ Path roundRect(double x0, double y0, double x1, double y1, double r) {
     return p;
 }
 
-Path translate(const Path& p, double dx, double dy) {
+Path Translate(const Path& p, double dx, double dy) {
     Path q = p;
     for (auto& v : q) {
         v.x += dx;
@@ -113,7 +113,7 @@ Path translate(const Path& p, double dx, double dy) {
     return q;
 }
 
-Path clipRect(const Path& in, double x0, double y0, double x1, double y1) {
+Path ClipRect(const Path& in, double x0, double y0, double x1, double y1) {
     Path p = in;
     auto pass = [&](auto inside, auto cross) {
         Path out;

@@ -30,56 +30,56 @@ public:
           zoom_(zoom),
           buf_(static_cast<size_t>(w_) * ss * (static_cast<size_t>(h_) * ss), bg) {}
 
-    void setTransform(double scale, double ox, double oy) { setTransform(scale, scale, ox, oy); }
-    void setTransform(double sx, double sy, double ox, double oy) {
+    void SetTransform(double scale, double ox, double oy) { SetTransform(scale, scale, ox, oy); }
+    void SetTransform(double sx, double sy, double ox, double oy) {
         sx_ = sx;
         sy_ = sy;
         ox_ = ox;
         oy_ = oy;
     }
 
-    void fill(const std::vector<Path>& contours, const Shader& shade, double alpha = 1.0);
-    void fill(const Path& p, const Shader& shade, double alpha = 1.0) { fill(std::vector<Path>{p}, shade, alpha); }
-    void fill(const Path& p, RGB c, double alpha = 1.0) {
-        fill(
+    void Fill(const std::vector<Path>& contours, const Shader& shade, double alpha = 1.0);
+    void Fill(const Path& p, const Shader& shade, double alpha = 1.0) { Fill(std::vector<Path>{p}, shade, alpha); }
+    void Fill(const Path& p, RGB c, double alpha = 1.0) {
+        Fill(
             std::vector<Path>{p}, [c](double, double) { return c; }, alpha);
     }
-    void rect(double x0, double y0, double x1, double y1, RGB c, double alpha = 1.0) {
-        fill(Path{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, c, alpha);
+    void Rect(double x0, double y0, double x1, double y1, RGB c, double alpha = 1.0) {
+        Fill(Path{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, c, alpha);
     }
-    void rect(double x0, double y0, double x1, double y1, const Shader& s) {
-        fill(Path{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, s);
+    void Rect(double x0, double y0, double x1, double y1, const Shader& s) {
+        Fill(Path{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, s);
     }
-    void ellipse(double cx, double cy, double rx, double ry, RGB c, double alpha = 1.0) {
-        fill(ellipsePath(cx, cy, rx, ry), c, alpha);
+    void Ellipse(double cx, double cy, double rx, double ry, RGB c, double alpha = 1.0) {
+        Fill(EllipsePath(cx, cy, rx, ry), c, alpha);
     }
-    void ellipse(double cx, double cy, double rx, double ry, const Shader& s) { fill(ellipsePath(cx, cy, rx, ry), s); }
+    void Ellipse(double cx, double cy, double rx, double ry, const Shader& s) { Fill(EllipsePath(cx, cy, rx, ry), s); }
 
     // A line of the given width with round caps.
-    void line(double x0, double y0, double x1, double y1, double width, RGB c, double alpha = 1.0) {
+    void Line(double x0, double y0, double x1, double y1, double width, RGB c, double alpha = 1.0) {
         double dx = x1 - x0, dy = y1 - y0, len = std::hypot(dx, dy);
         double r = width / 2;
         if (len > 1e-9) {
             double nx = -dy / len * r, ny = dx / len * r;
-            fill(Path{{x0 + nx, y0 + ny}, {x1 + nx, y1 + ny}, {x1 - nx, y1 - ny}, {x0 - nx, y0 - ny}}, c, alpha);
+            Fill(Path{{x0 + nx, y0 + ny}, {x1 + nx, y1 + ny}, {x1 - nx, y1 - ny}, {x0 - nx, y0 - ny}}, c, alpha);
         }
         if (alpha >= 1.0) {
-            ellipse(x0, y0, r, r, c);
-            ellipse(x1, y1, r, r, c);
+            Ellipse(x0, y0, r, r, c);
+            Ellipse(x1, y1, r, r, c);
         }
     }
-    void stroke(const Path& p, double width, RGB c, bool closed) {
+    void Stroke(const Path& p, double width, RGB c, bool closed) {
         size_t n = p.size();
-        for (size_t i = 0; i + 1 < n; ++i) line(p[i].x, p[i].y, p[i + 1].x, p[i + 1].y, width, c);
-        if (closed && n > 2) line(p[n - 1].x, p[n - 1].y, p[0].x, p[0].y, width, c);
+        for (size_t i = 0; i + 1 < n; ++i) Line(p[i].x, p[i].y, p[i + 1].x, p[i + 1].y, width, c);
+        if (closed && n > 2) Line(p[n - 1].x, p[n - 1].y, p[0].x, p[0].y, width, c);
     }
 
-    static Path ellipsePath(double cx, double cy, double rx, double ry, int n = 96);
+    static Path EllipsePath(double cx, double cy, double rx, double ry, int n = 96);
 
     // Averages the subsamples. With keepBlackExact, a pixel is pure black only
     // when all its subsamples are: pure black is the transparent colour of the
     // aircraft views, and edge blending must not create stray see-through pixels.
-    Image resolve(bool keepBlackExact = false) const;
+    Image Resolve(bool keepBlackExact = false) const;
 
 private:
     int w_, h_, s_;
@@ -89,11 +89,11 @@ private:
 };
 
 // Appends a cubic Bezier (without its start point) to a path.
-void bez(Path& p, Pt c1, Pt c2, Pt e, int n = 16);
-Path roundRect(double x0, double y0, double x1, double y1, double r);
-Path translate(const Path& p, double dx, double dy);
+void Bez(Path& p, Pt c1, Pt c2, Pt e, int n = 16);
+Path RoundRect(double x0, double y0, double x1, double y1, double r);
+Path Translate(const Path& p, double dx, double dy);
 // Clips a polygon to a rectangle (Sutherland-Hodgman): keeps the see-through
 // areas inside the gauge they reveal.
-Path clipRect(const Path& in, double x0, double y0, double x1, double y1);
+Path ClipRect(const Path& in, double x0, double y0, double x1, double y1);
 
 }  // namespace pictures

@@ -6,16 +6,16 @@ namespace pictures {
 
 // The maker's emblem in a 103 x 84 model box: a black figure, arms spread
 // along the top edge of a downward red triangle, on black.
-void drawEmblem(Canvas& cv) {
-    cv.rect(0, 0, 103, 84, kBlack);
+void DrawEmblem(Canvas& cv) {
+    cv.Rect(0, 0, 103, 84, kBlack);
     const double top = 27, apexY = 81, left = 5, right = 98, cx = 51.5;
     Path tri{{left, top}, {right, top}, {cx, apexY}};
-    cv.fill(tri, [&](double, double y) {
+    cv.Fill(tri, [&](double, double y) {
         double t = (y - top) / (apexY - top);
-        return mix(rgb(236, 28, 24), rgb(150, 0, 0), t);
+        return Mix(Rgb(236, 28, 24), Rgb(150, 0, 0), t);
     });
     // Bright rim along the top edge gives the triangle some depth.
-    cv.fill(Path{{left, top}, {right, top}, {right - 2.2, top + 1.6}, {left + 2.2, top + 1.6}}, rgb(255, 96, 80));
+    cv.Fill(Path{{left, top}, {right, top}, {right - 2.2, top + 1.6}, {left + 2.2, top + 1.6}}, Rgb(255, 96, 80));
 
     // The figure, built from a head, a torso, outstretched arms and two legs.
     Path body;
@@ -56,20 +56,20 @@ void drawEmblem(Canvas& cv) {
     body.push_back({cx + 38, 25.5});
     body.push_back({cx + 12, 23.5});
     body.push_back({cx + 3, 22});
-    Path head = Canvas::ellipsePath(cx, 14.5, 5.6, 6.4);
+    Path head = Canvas::EllipsePath(cx, 14.5, 5.6, 6.4);
     // A dark red glow outlines the figure where it stands against black.
-    cv.stroke(body, 2.6, rgb(120, 10, 8), true);
-    cv.stroke(head, 2.6, rgb(120, 10, 8), true);
-    cv.rect(cx - 2.4, 18, cx + 2.4, 23, kBlack);
-    cv.fill(body, kBlack);
-    cv.fill(head, kBlack);
-    cv.rect(cx - 2.2, 19, cx + 2.2, 23, kBlack);  // neck
+    cv.Stroke(body, 2.6, Rgb(120, 10, 8), true);
+    cv.Stroke(head, 2.6, Rgb(120, 10, 8), true);
+    cv.Rect(cx - 2.4, 18, cx + 2.4, 23, kBlack);
+    cv.Fill(body, kBlack);
+    cv.Fill(head, kBlack);
+    cv.Rect(cx - 2.2, 19, cx + 2.2, 23, kBlack);  // neck
 }
 
-Image drawEmblemPicture(double zoom) {
+Image DrawEmblemPicture(double zoom) {
     Canvas cv(103, 84, 4, kBlack, zoom);
-    drawEmblem(cv);
-    return cv.resolve();
+    DrawEmblem(cv);
+    return cv.Resolve();
 }
 
 }  // namespace pictures

@@ -4,18 +4,18 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/PictureScaling.h"
+#include "PictureScaling.h"
 
 namespace pictures {
 
 namespace {
 
 // Drawn pixel by pixel: at 32 and 16 pixels smoothing only blurs.
-Icon drawPixelIcon(int size) {
+Icon DrawPixelIcon(int size) {
     Icon ic{Image(size, size, kBlack), std::vector<uint8_t>(static_cast<size_t>(size) * size, 0)};
     auto put = [&](int x, int y, RGB c) {
         if (x < 0 || y < 0 || x >= size || y >= size) return;
-        ic.img.at(x, y) = c;
+        ic.img.At(x, y) = c;
         ic.opaque[static_cast<size_t>(y) * size + x] = 1;
     };
     const RGB edge{92, 56, 24}, paper{190, 132, 70}, light{214, 162, 100}, ink{52, 30, 14};
@@ -68,9 +68,9 @@ Icon drawPixelIcon(int size) {
 // 16 and 32 pixels as drawn; a multiple of 32 as the 32-pixel label with
 // each pixel grown to a square, crisp; any other size smoothly from the
 // 32-pixel label, a pixel showing where the label covers half of it or more.
-Icon drawIcon(int size) {
-    if (size == 16 || size == 32) return drawPixelIcon(size);
-    const Icon base = drawPixelIcon(32);
+Icon DrawIcon(int size) {
+    if (size == 16 || size == 32) return DrawPixelIcon(size);
+    const Icon base = DrawPixelIcon(32);
     Pixels label{32, 32, {}};
     for (std::size_t i = 0; i < base.img.px.size(); ++i) {
         const RGB c = base.img.px[i];
@@ -94,7 +94,7 @@ Icon drawIcon(int size) {
                 size % 32 == 0 ? label.rgb[static_cast<size_t>(y / grow) * 32 + static_cast<size_t>(x / grow)]
                                : label.rgb[static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)];
             if (c == 0) continue;
-            ic.img.at(x, y) = rgb((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+            ic.img.At(x, y) = Rgb((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
             ic.opaque[static_cast<size_t>(y) * size + x] = 1;
         }
     return ic;

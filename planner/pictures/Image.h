@@ -12,8 +12,8 @@ struct Image {
     std::vector<RGB> px;
     Image() = default;
     Image(int w_, int h_, RGB fill) : w(w_), h(h_), px(static_cast<size_t>(w_) * h_, fill) {}
-    RGB& at(int x, int y) { return px[static_cast<size_t>(y) * w + x]; }
-    RGB at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
+    RGB& At(int x, int y) { return px[static_cast<size_t>(y) * w + x]; }
+    RGB At(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
 };
 
 }  // namespace pictures

@@ -15,11 +15,11 @@ using bmp::Bytes;
 using little_endian::Put16;
 using little_endian::Put32;
 
-void put32be(Bytes& b, uint32_t v) {
+void Put32Be(Bytes& b, uint32_t v) {
     for (int s = 24; s >= 0; s -= 8) b.push_back((v >> s) & 255);
 }
 
-bool save(const std::string& path, const Bytes& b) {
+bool Save(const std::string& path, const Bytes& b) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
@@ -31,19 +31,19 @@ bool save(const std::string& path, const Bytes& b) {
     return ok;
 }
 
-std::vector<uint32_t> paletteOf(const Indexed& q) {
+std::vector<uint32_t> PaletteOf(const Indexed& q) {
     std::vector<uint32_t> palette;
-    for (RGB c : q.palette) palette.push_back(packed(c));
+    for (RGB c : q.palette) palette.push_back(Packed(c));
     return palette;
 }
 
-bmp::PixelAt indexOf(const Image& img, const Indexed& q) {
+bmp::PixelAt IndexOf(const Image& img, const Indexed& q) {
     return [&img, &q](int x, int y) {
         return q.index[static_cast<size_t>(y) * static_cast<size_t>(img.w) + static_cast<size_t>(x)];
     };
 }
 
-Bytes zlibPacked(const Bytes& file) {
+Bytes ZlibPacked(const Bytes& file) {
     uLongf size = compressBound(static_cast<uLong>(file.size()));
     Bytes out(size);
     if (compress2(out.data(), &size, file.data(), static_cast<uLong>(file.size()), Z_BEST_COMPRESSION) != Z_OK)
@@ -52,34 +52,34 @@ Bytes zlibPacked(const Bytes& file) {
     return out;
 }
 
-void chunk(Bytes& out, const char* type, const Bytes& data) {
-    put32be(out, static_cast<uint32_t>(data.size()));
+void Chunk(Bytes& out, const char* type, const Bytes& data) {
+    Put32Be(out, static_cast<uint32_t>(data.size()));
     Bytes body(type, type + 4);
     body.insert(body.end(), data.begin(), data.end());
     out.insert(out.end(), body.begin(), body.end());
-    put32be(out, static_cast<uint32_t>(::crc32(0, body.data(), static_cast<uInt>(body.size()))));
+    Put32Be(out, static_cast<uint32_t>(::crc32(0, body.data(), static_cast<uInt>(body.size()))));
 }
 
 }  // namespace
 
-bool writeBmp(const std::string& path, const Image& img, int bpp, const Indexed* q) {
+bool WriteBmp(const std::string& path, const Image& img, int bpp, const Indexed* q) {
     bmp::InfoHeader header;
     header.width = img.w;
     header.height = img.h;
     header.bitsPerPixel = bpp;
     if (bpp <= 8) header.coloursUsed = header.coloursImportant = 1u << bpp;
-    const Bytes file = bpp == 24 ? bmp::File(header, {}, [&img](int x, int y) { return packed(img.at(x, y)); })
-                                 : bmp::File(header, paletteOf(*q), indexOf(img, *q));
-    const Bytes packedFile = zlibPacked(file);
+    const Bytes file = bpp == 24 ? bmp::File(header, {}, [&img](int x, int y) { return Packed(img.At(x, y)); })
+                                 : bmp::File(header, PaletteOf(*q), IndexOf(img, *q));
+    const Bytes packedFile = ZlibPacked(file);
     if (packedFile.empty()) std::fprintf(stderr, "cannot compress %s\n", path.c_str());
-    return save(path, file) && !packedFile.empty() && save(path + ".z", packedFile);
+    return Save(path, file) && !packedFile.empty() && Save(path + ".z", packedFile);
 }
 
-bool writeIco(const std::string& path, const std::vector<Icon>& icons) {
+bool WriteIco(const std::string& path, const std::vector<Icon>& icons) {
     std::vector<Bytes> blobs;
     for (const Icon& ic : icons) {
-        Indexed q = quantize(ic.img, 256);
-        Bytes xorBits = bmp::PixelRows(ic.img.w, ic.img.h, 8, indexOf(ic.img, q));
+        Indexed q = Quantize(ic.img, 256);
+        Bytes xorBits = bmp::PixelRows(ic.img.w, ic.img.h, 8, IndexOf(ic.img, q));
         Bytes andBits;
         int stride = ((ic.img.w + 31) / 32) * 4;
         for (int y = ic.img.h - 1; y >= 0; --y) {
@@ -95,7 +95,7 @@ bool writeIco(const std::string& path, const std::vector<Icon>& icons) {
         header.bitsPerPixel = 8;
         header.imageSize = static_cast<uint32_t>(xorBits.size() + andBits.size());
         bmp::PutInfoHeader(b, header);
-        bmp::PutColourTable(b, paletteOf(q), 256);
+        bmp::PutColourTable(b, PaletteOf(q), 256);
         b.insert(b.end(), xorBits.begin(), xorBits.end());
         b.insert(b.end(), andBits.begin(), andBits.end());
         blobs.push_back(std::move(b));
@@ -117,15 +117,15 @@ bool writeIco(const std::string& path, const std::vector<Icon>& icons) {
         offset += static_cast<uint32_t>(blobs[i].size());
     }
     for (const auto& b : blobs) f.insert(f.end(), b.begin(), b.end());
-    return save(path, f);
+    return Save(path, f);
 }
 
-bool writePng(const std::string& path, const Image& img) {
+bool WritePng(const std::string& path, const Image& img) {
     Bytes raw;
     for (int y = 0; y < img.h; ++y) {
         raw.push_back(0);  // filter: none
         for (int x = 0; x < img.w; ++x) {
-            RGB c = img.at(x, y);
+            RGB c = img.At(x, y);
             raw.push_back(c.r);
             raw.push_back(c.g);
             raw.push_back(c.b);
@@ -143,17 +143,17 @@ bool writePng(const std::string& path, const Image& img) {
         z.insert(z.end(), raw.begin() + pos, raw.begin() + pos + n);
         pos += n;
     } while (pos < raw.size());
-    put32be(z, static_cast<uint32_t>(adler32(1, raw.data(), static_cast<uInt>(raw.size()))));
+    Put32Be(z, static_cast<uint32_t>(adler32(1, raw.data(), static_cast<uInt>(raw.size()))));
 
     Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes ihdr;
-    put32be(ihdr, static_cast<uint32_t>(img.w));
-    put32be(ihdr, static_cast<uint32_t>(img.h));
+    Put32Be(ihdr, static_cast<uint32_t>(img.w));
+    Put32Be(ihdr, static_cast<uint32_t>(img.h));
     ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
-    chunk(out, "IHDR", ihdr);
-    chunk(out, "IDAT", z);
-    chunk(out, "IEND", {});
-    return save(path, out);
+    Chunk(out, "IHDR", ihdr);
+    Chunk(out, "IDAT", z);
+    Chunk(out, "IEND", {});
+    return Save(path, out);
 }
 
 }  // namespace pictures

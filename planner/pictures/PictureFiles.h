@@ -14,11 +14,11 @@ namespace pictures {
 // palette, and beside it (path + ".z") the same file compressed with zlib,
 // the form the program carries. Each writer reports a failure on stderr and
 // returns false.
-bool writeBmp(const std::string& path, const Image& img, int bpp = 24, const Indexed* q = nullptr);
+bool WriteBmp(const std::string& path, const Image& img, int bpp = 24, const Indexed* q = nullptr);
 // An icon file with 256-colour images, each with its AND mask, which every
 // Windows version reads.
-bool writeIco(const std::string& path, const std::vector<Icon>& icons);
+bool WriteIco(const std::string& path, const std::vector<Icon>& icons);
 // PNG with stored (uncompressed) deflate blocks: no library needed.
-bool writePng(const std::string& path, const Image& img);
+bool WritePng(const std::string& path, const Image& img);
 
 }  // namespace pictures

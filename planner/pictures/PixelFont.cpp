@@ -91,13 +91,13 @@ const Glyph kFont[] = {
     {'z', {".....", ".....", "#####", "...#.", "..#..", ".#...", "#####"}},
 };
 
-const Glyph& glyph(char c) {
+const Glyph& GlyphOf(char c) {
     for (const auto& g : kFont)
         if (g.c == c) return g;
     return kFont[0];
 }
 
-Bits scale2x(const Bits& b) {
+Bits Scale2x(const Bits& b) {
     int h = static_cast<int>(b.size()), w = h ? static_cast<int>(b[0].size()) : 0;
     auto at = [&](int x, int y) -> uint8_t {
         if (x < 0 || y < 0 || x >= w || y >= h) return 0;
@@ -118,10 +118,10 @@ Bits scale2x(const Bits& b) {
 
 }  // namespace
 
-Bits layout(const std::string& s, const TextStyle& st) {
+Bits Layout(const std::string& s, const TextStyle& st) {
     Bits rows(9);
     for (char ch : s) {
-        const Glyph& g = glyph(ch);
+        const Glyph& g = GlyphOf(ch);
         int c0 = 0, c1 = 4;
         if (!st.mono) {
             c0 = 5;
@@ -155,16 +155,16 @@ Bits layout(const std::string& s, const TextStyle& st) {
     return rows;
 }
 
-double textWidth(const std::string& s, const TextStyle& st) {
-    Bits b = layout(s, st);
+double TextWidth(const std::string& s, const TextStyle& st) {
+    Bits b = Layout(s, st);
     return static_cast<double>(b[0].size()) * st.px;
 }
 
-double drawText(Canvas& cv, double x, double y, const std::string& s, const TextStyle& st, RGB col, double alpha) {
-    Bits b = layout(s, st);
+double DrawText(Canvas& cv, double x, double y, const std::string& s, const TextStyle& st, RGB col, double alpha) {
+    Bits b = Layout(s, st);
     double cell = st.px;
     for (int i = 0; i < st.smooth; ++i) {
-        b = scale2x(b);
+        b = Scale2x(b);
         cell /= 2;
     }
     for (size_t r = 0; r < b.size(); ++r) {
@@ -177,11 +177,11 @@ double drawText(Canvas& cv, double x, double y, const std::string& s, const Text
             size_t e = c;
             while (e < b[r].size() && b[r][e]) ++e;
             const auto at = [cell](size_t n) { return static_cast<double>(n) * cell; };
-            cv.rect(x + at(c), y + at(r), x + at(e), y + at(r + 1), col, alpha);
+            cv.Rect(x + at(c), y + at(r), x + at(e), y + at(r + 1), col, alpha);
             c = e;
         }
     }
-    return textWidth(s, st);
+    return TextWidth(s, st);
 }
 
 }  // namespace pictures

@@ -19,9 +19,9 @@ struct TextStyle {
 };
 
 // Lays a line of text out as one bitmap (9 rows high).
-Bits layout(const std::string& s, const TextStyle& st);
-double textWidth(const std::string& s, const TextStyle& st);
+Bits Layout(const std::string& s, const TextStyle& st);
+double TextWidth(const std::string& s, const TextStyle& st);
 // Draws text with its cap top at (x, y); returns its width.
-double drawText(Canvas& cv, double x, double y, const std::string& s, const TextStyle& st, RGB col, double alpha = 1.0);
+double DrawText(Canvas& cv, double x, double y, const std::string& s, const TextStyle& st, RGB col, double alpha = 1.0);
 
 }  // namespace pictures

@@ -7,23 +7,23 @@
 namespace pictures {
 namespace {
 
-uint32_t key(RGB c) {
+uint32_t Key(RGB c) {
     return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
 }
 
 }  // namespace
 
-Indexed quantize(const Image& img, int maxColours) {
+Indexed Quantize(const Image& img, int maxColours) {
     std::unordered_map<uint32_t, int> hist;
-    for (const RGB& c : img.px) ++hist[key(c)];
+    for (const RGB& c : img.px) ++hist[Key(c)];
     struct Entry {
         RGB c;
         int n;
     };
     std::vector<Entry> all;
     all.reserve(hist.size());
-    for (const auto& [k, n] : hist) all.push_back({rgb(k >> 16, (k >> 8) & 255, k & 255), n});
-    std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) { return key(a.c) < key(b.c); });
+    for (const auto& [k, n] : hist) all.push_back({Rgb(k >> 16, (k >> 8) & 255, k & 255), n});
+    std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) { return Key(a.c) < Key(b.c); });
     std::vector<std::vector<Entry>> boxes{all};
     auto spread = [](const std::vector<Entry>& b, int& channel) {
         int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
@@ -80,12 +80,12 @@ Indexed quantize(const Image& img, int maxColours) {
             bl += e.c.b * e.n;
             n += e.n;
         }
-        out.palette.push_back(rgb(static_cast<int>(std::lround(r / n)), static_cast<int>(std::lround(g / n)),
+        out.palette.push_back(Rgb(static_cast<int>(std::lround(r / n)), static_cast<int>(std::lround(g / n)),
                                   static_cast<int>(std::lround(bl / n))));
     }
     std::unordered_map<uint32_t, uint8_t> nearest;
     for (const RGB& c : img.px) {
-        auto it = nearest.find(key(c));
+        auto it = nearest.find(Key(c));
         if (it == nearest.end()) {
             int bi = 0, bd = 1 << 30;
             for (size_t i = 0; i < out.palette.size(); ++i) {
@@ -96,14 +96,14 @@ Indexed quantize(const Image& img, int maxColours) {
                     bi = static_cast<int>(i);
                 }
             }
-            it = nearest.emplace(key(c), static_cast<uint8_t>(bi)).first;
+            it = nearest.emplace(Key(c), static_cast<uint8_t>(bi)).first;
         }
         out.index.push_back(it->second);
     }
     return out;
 }
 
-Image expand(const Image& like, const Indexed& q) {
+Image Expand(const Image& like, const Indexed& q) {
     Image img(like.w, like.h, kBlack);
     for (size_t i = 0; i < img.px.size(); ++i) img.px[i] = q.palette[q.index[i]];
     return img;

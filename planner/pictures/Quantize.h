@@ -14,8 +14,8 @@ struct Indexed {
 
 // Median cut: splits the colour box with the widest weighted spread until the
 // palette is full, then maps each pixel to its nearest palette entry.
-Indexed quantize(const Image& img, int maxColours);
+Indexed Quantize(const Image& img, int maxColours);
 // The picture in its palette's colours.
-Image expand(const Image& like, const Indexed& q);
+Image Expand(const Image& like, const Indexed& q);
 
 }  // namespace pictures

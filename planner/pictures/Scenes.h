@@ -10,11 +10,11 @@
 namespace pictures {
 
 // The banner along the top of the main window.
-Image drawBanner(double zoom = 1);
+Image DrawBanner(double zoom = 1);
 
 // The aircraft from the side and its wing from above, on the group box colour.
-Image drawSideView(double zoom = 1);
-Image drawWingView(double zoom = 1);
+Image DrawSideView(double zoom = 1);
+Image DrawWingView(double zoom = 1);
 
 struct SideStyle {
     bool cutaway = true;  // open cargo hold with crates
@@ -27,24 +27,24 @@ struct SideStyle {
 };
 
 // The transport from the side in the 367 x 111 model space, nose to the left.
-void drawTransportSide(Canvas& cv, const SideStyle& st);
+void DrawTransportSide(Canvas& cv, const SideStyle& st);
 
 // The maker's emblem in a 103 x 84 model box, and as a picture of its own.
-void drawEmblem(Canvas& cv);
-Image drawEmblemPicture(double zoom = 1);
+void DrawEmblem(Canvas& cv);
+Image DrawEmblemPicture(double zoom = 1);
 
 // The start-up picture.
-Image drawSplash(double zoom = 1);
+Image DrawSplash(double zoom = 1);
 
 // The window icon, with the pixels it covers.
 struct Icon {
     Image img;
     std::vector<uint8_t> opaque;
 };
-Icon drawIcon(int size);
+Icon DrawIcon(int size);
 
 // Shows how a view looks in the window: the picture over a bar gauge at 60 %,
 // black pixels letting the gauge through.
-Image overGauge(const Image& pic, int gx, int gy, int gw, int gh);
+Image OverGauge(const Image& pic, int gx, int gy, int gw, int gh);
 
 }  // namespace pictures

@@ -42,9 +42,9 @@ TEST(PackedPictureTest, UnpacksTheWholeFileAndFindsItsParts) {
     const auto bitmap = UnpackBitmap(packed.data(), packed.size());
     ASSERT_TRUE(bitmap);
     EXPECT_EQ(bitmap->file, file);
-    EXPECT_EQ(bitmap->info, 14u);
-    EXPECT_EQ(bitmap->bits, 14u + 40u + 16u * 4u);
-    EXPECT_EQ(bitmap->bitsSize, 3u * 4u);
+    EXPECT_EQ(bitmap->layout.table, 14u + 40u);
+    EXPECT_EQ(bitmap->layout.rows, 14u + 40u + 16u * 4u);
+    EXPECT_EQ(bitmap->layout.RowsSize(), 3u * 4u);
 }
 
 TEST(PackedPictureTest, RefusesWhatIsDamaged) {
@@ -62,6 +62,8 @@ TEST(PackedPictureTest, RefusesWhatIsDamaged) {
         {"no .bmp file", [](Bytes& file) { file[0] = 'X'; }, none},
         {"rows compressed by the .bmp itself", [](Bytes& file) { Put32(file, 30, 2); }, none},
         {"an unknown colour depth", [](Bytes& file) { file[28] = 5; }, none},
+        {"16 bits per pixel, which no picture of ours has", [](Bytes& file) { file[28] = 16; }, none},
+        {"a height past 65536 rows", [](Bytes& file) { Put32(file, 22, 0x10001); }, none},
         {"rows beyond the file's end", [](Bytes& file) { file.pop_back(); }, none},
         {"rows starting inside the colour table", [](Bytes& file) { Put32(file, 10, 14 + 40 + 4); }, none},
         {"rows starting beyond the file's end", [](Bytes& file) { Put32(file, 10, 0xFFFFFFF0u); }, none},

@@ -8,7 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "BmpFile.h"
-#include "core/PictureScaling.h"
+#include "PictureScaling.h"
+#include "core/PackedPicture.h"
 
 namespace {
 
@@ -43,11 +44,50 @@ TEST(PictureScalingTest, DecodesEveryKeptDepthTopRowFirst) {
         auto index = [](int x, int y) { return static_cast<std::uint32_t>((x + 2 * y) % 4); };
         const Bytes file = bmp::File(header, depth == 24 ? std::vector<std::uint32_t>{} : palette,
                                      [&](int x, int y) { return depth == 24 ? palette[index(x, y)] : index(x, y); });
-        const Pixels pixels = DecodeBitmap(Unpacked(file));
+        const UnpackedBitmap unpacked = Unpacked(file);
+        const Pixels pixels = DecodeBitmap(unpacked.file, unpacked.layout);
         ASSERT_EQ(pixels.width, 7);
         ASSERT_EQ(pixels.height, 3);
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 7; ++x) EXPECT_EQ(At(pixels, x, y), palette[index(x, y)]) << x << "," << y;
+    }
+}
+
+// The reader takes what other writers make too: rows stored top down, 1 and
+// 32 bits per pixel; an index past a short colour table reads black.
+TEST(PictureScalingTest, DecodesTopDownRowsAndEveryDepthItTakes) {
+    struct Case {
+        int depth;
+        bool topDown;
+        std::uint32_t colours;  // in the table; 0: all
+    };
+    for (const Case& c : {Case{1, true, 0}, Case{32, true, 0}, Case{24, false, 0}, Case{4, false, 2}}) {
+        SCOPED_TRACE(c.depth);
+        const int width = 5, height = 2;
+        const std::uint32_t table = c.depth <= 8 ? (c.colours ? c.colours : 1u << c.depth) : 0;
+        const std::uint32_t rowBytes = (width * static_cast<std::uint32_t>(c.depth) + 31) / 32 * 4;
+        Bytes file{'B', 'M'};
+        const std::uint32_t rows = 14 + 40 + 4 * table;
+        const auto put32 = [&](std::uint32_t v) {
+            for (int i = 0; i < 4; ++i) file.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        };
+        put32(rows + rowBytes * height), put32(0), put32(rows), put32(40), put32(width);
+        put32(static_cast<std::uint32_t>(c.topDown ? -height : height));
+        file.push_back(1), file.push_back(0), file.push_back(static_cast<std::uint8_t>(c.depth)), file.push_back(0);
+        put32(0), put32(0), put32(0), put32(0), put32(c.colours), put32(0);
+        for (std::uint32_t i = 0; i < table; ++i) put32(i ? 0xFFFFFF : 0x102030);
+        // Stored row 0 all set bits (index 1 or white), row 1 all clear.
+        for (int row = 0; row < height; ++row) file.insert(file.end(), rowBytes, row == 0 ? 0xFF : 0x00);
+        bmp::Layout layout;
+        ASSERT_TRUE(bmp::ReadLayout(file, layout));
+        const Pixels pixels = DecodeBitmap(file, layout);
+        // A 4-bit index of 15 lies past a table of two: black.
+        const std::uint32_t set = c.depth == 4 ? 0 : 0xFFFFFF, clear = c.depth <= 8 ? 0x102030u : 0u;
+        const std::uint32_t top = c.topDown ? set : clear, bottom = c.topDown ? clear : set;
+        for (int x = 0; x < width; ++x) {
+            EXPECT_EQ(At(pixels, x, 0), top) << x;
+            EXPECT_EQ(At(pixels, x, 1), bottom) << x;
+        }
     }
 }
 

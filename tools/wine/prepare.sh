@@ -13,8 +13,9 @@ fi
 if ! display_alive; then
   for n in $(seq 87 120); do
     [ -e "/tmp/.X$n-lock" ] && continue
-    # 1280 x 1024: room for the main window at 192 dpi (850 pixels high).
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    # 3840 x 2160, the screen pilots run at 300 %: room for the main window
+    # at 288 dpi (1275 pixels high).
+    Xvfb ":$n" -screen 0 3840x2160x24 -nolisten tcp >/dev/null 2>&1 &
     echo $! > "$XVFB_PIDFILE"
     for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
     if [ -e "/tmp/.X11-unix/X$n" ]; then
@@ -38,4 +39,15 @@ fi
 mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
 cp -n /usr/share/wine/fonts/sserife*.fon /usr/share/wine/fonts/sseriff.fon /usr/share/wine/fonts/tahoma*.ttf \
   "$WINEPREFIX/drive_c/windows/Fonts/"
+# Where the bitmap face holds no height the windows take its TrueType twin
+# "Microsoft Sans Serif", which every Windows since 2000 has and Wine does
+# not: here Debian's DejaVu Sans Condensed stands in for it (of the fonts
+# Debian has, the nearest in width; Wine's Tahoma draws no bold above 11
+# pixels).
+if [ ! -f "$WINEPREFIX/.twin-face" ]; then
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+    /v "Microsoft Sans Serif" /d "DejaVu Sans Condensed" /f >/dev/null 2>&1 || true
+  wineserver -w
+  touch "$WINEPREFIX/.twin-face"
+fi
 echo "Wine prefix $WINEPREFIX ready on display $DISPLAY"

@@ -1,7 +1,9 @@
 #include "BoxDrawnPeers.h"
 
+#include "Fonts.h"
 #include "FormWindow.h"
 #include "Scaling.h"
+#include "WindowRouting.h"
 
 namespace {
 
@@ -46,15 +48,28 @@ RECT BoxLabelPeer::Place() const {
     DrawTextA(dc, label_.Caption().c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE);
     SelectObject(dc, old);
     DeleteDC(dc);
+    // Where the twin sets the line, it takes its design line's width, grown.
+    const std::vector<int> advances = GrownAdvances(label_.Caption());
+    if (!advances.empty()) {
+        extent.right = 0;
+        for (int advance : advances) extent.right += advance;
+    }
     return RECT{place.left, place.top, place.left + extent.right, place.top + extent.bottom};
 }
 
 void BoxLabelPeer::Draw(HDC dc, const RECT& place) {
     HGDIOBJ old = SelectObject(dc, Form().Font());
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    const ChildWindow* box = ChildOf(Box());
+    SetTextColor(dc, (box ? box->Background() : FaceGround()).text);
+    const std::vector<int> advances = GrownAdvances(label_.Caption());
     RECT text = place;
-    DrawTextA(dc, label_.Caption().c_str(), -1, &text, kLabelFormat);
+    if (advances.empty()) {
+        DrawTextA(dc, label_.Caption().c_str(), -1, &text, kLabelFormat);
+    } else {
+        ExtTextOutA(dc, text.left, text.top, ETO_CLIPPED, &text, label_.Caption().c_str(),
+                    static_cast<UINT>(label_.Caption().size()), advances.data());
+    }
     SelectObject(dc, old);
 }
 

@@ -22,6 +22,7 @@ public:
 
 protected:
     FormWindow& Form() const { return form_; }
+    HWND Box() const { return box_; }
     // Where it stands in its box, for its current state.
     virtual RECT Place() const = 0;
     virtual void Draw(HDC dc, const RECT& place) = 0;
@@ -33,7 +34,7 @@ private:
     RECT drawn_{};  // its place as last drawn; empty while hidden
 };
 
-// A label in the form's font, black on the box's background, sized to its text.
+// A label in the form's font, in the box's text colour on its background, sized to its text.
 class BoxLabelPeer : public BoxDrawnPeer {
 public:
     BoxLabelPeer(FormWindow& form, TLabel& label) : BoxDrawnPeer(form, label), label_(label) {}

@@ -3,7 +3,6 @@
 #include <oleacc.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "FormWindow.h"
 #include "Pictures.h"
@@ -17,8 +16,8 @@ namespace {
 // The background of the window a control stands in.
 HBRUSH ParentBackground(const NativePeer& peer) {
     HWND parent = GetParent(peer.Handle());
-    if (ChildWindow* box = ChildOf(parent)) return box->Background();
-    return GetSysColorBrush(COLOR_BTNFACE);
+    if (ChildWindow* box = ChildOf(parent)) return box->Background().brush;
+    return FaceGround().brush;
 }
 
 int TextHeight(HDC dc) {
@@ -31,6 +30,35 @@ void FillColor(HDC dc, const RECT& rect, COLORREF color) {
     HBRUSH brush = CreateSolidBrush(color);
     FillRect(dc, &rect, brush);
     DeleteObject(brush);
+}
+
+// The picture's design size times the screen's scale, so that what lies
+// beneath it (a gauge, placed by the same scale) shows where it shows at
+// 96 dpi, and a centred picture keeps its size in a larger place: grown past
+// it, it would be cut at its edges.
+SIZE ShownSize(SIZE design) {
+    return SIZE{Scaled(design.cx), Scaled(design.cy)};
+}
+
+// Where a centred picture leaves its place larger (a wider window, or a pixel
+// of rounding), its edge rows and columns run on to the place's edges, so the
+// band beside it continues it rather than showing the face.
+void ContinueEdges(HDC dc, const RECT& client, HDC source, const RECT& shown) {
+    const int width = shown.right - shown.left, height = shown.bottom - shown.top;
+    // Pixels (fromX, fromY, fromW x fromH) of the picture stretched over a part of the place.
+    const auto runOn = [&](int left, int top, int right, int bottom, int fromX, int fromY, int fromW, int fromH) {
+        if (right > left && bottom > top)
+            StretchBlt(dc, left, top, right - left, bottom - top, source, fromX, fromY, fromW, fromH, SRCCOPY);
+    };
+    for (const bool leftSide : {true, false}) {
+        const int left = leftSide ? client.left : shown.right, right = leftSide ? shown.left : client.right;
+        const int column = leftSide ? 0 : width - 1;
+        runOn(left, client.top, right, shown.top, column, 0, 1, 1);
+        runOn(left, shown.top, right, shown.bottom, column, 0, 1, height);
+        runOn(left, shown.bottom, right, client.bottom, column, height - 1, 1, 1);
+    }
+    runOn(shown.left, client.top, shown.right, shown.top, 0, 0, width, 1);
+    runOn(shown.left, shown.bottom, shown.right, client.bottom, 0, height - 1, width, 1);
 }
 
 }  // namespace
@@ -54,8 +82,8 @@ AccessibleFacts BoxPeer::Accessible(HWND part) const {
 
 // A group box wears the design's silver, unless the user's scheme must win
 // behind its caption and labels; a panel the scheme's face.
-HBRUSH BoxPeer::Background() const {
-    return caption_ ? BoxBackground(static_cast<COLORREF>(Color::Silver)) : GetSysColorBrush(COLOR_BTNFACE);
+Ground BoxPeer::Background() const {
+    return caption_ ? BoxGround(static_cast<COLORREF>(Color::Silver)) : FaceGround();
 }
 
 // A panel's children keep clear of its bevel; a group box's of its caption
@@ -77,18 +105,18 @@ RECT BoxPeer::ContentRect() const {
 }
 
 void BoxPeer::Paint(HDC dc, const RECT& client) {
-    HBRUSH background = Background();
-    FillRect(dc, &client, background);
+    const Ground background = Background();
+    FillRect(dc, &client, background.brush);
     if (caption_) {
         const int textHeight = TextHeight(dc);
         RECT frame = client;
         frame.top = textHeight / 2 - 1;
         DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
         LOGBRUSH colour{};
-        GetObject(background, sizeof colour, &colour);
+        GetObject(background.brush, sizeof colour, &colour);
         SetBkMode(dc, OPAQUE);
         SetBkColor(dc, colour.lbColor);
-        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        SetTextColor(dc, background.text);
         // Set in from the frame's corner as far as the rest scales.
         TextOutA(dc, Scaled(8), 0, caption_->c_str(), static_cast<int>(caption_->size()));
     } else {
@@ -179,20 +207,6 @@ void PicturePeer::Create(HWND parent, int id) {
     CreatePainted(parent, id);
 }
 
-// The picture's design size times the screen's scale, so that what lies
-// beneath it (a gauge, placed by the same scale) shows where it shows at
-// 96 dpi. A centred picture also fills its whole place: where rounding or a
-// wider window leaves the place larger, it grows to cover it, keeping its
-// shape, rather than leave bands.
-SIZE PicturePeer::ShownSize(SIZE design, const RECT& client) const {
-    SIZE size{Scaled(design.cx), Scaled(design.cy)};
-    if (!image_.Center || design.cx <= 0 || design.cy <= 0) return size;
-    if (client.right <= size.cx && client.bottom <= size.cy) return size;
-    const double cover =
-        std::max(static_cast<double>(client.right) / design.cx, static_cast<double>(client.bottom) / design.cy);
-    return SIZE{static_cast<LONG>(std::ceil(design.cx * cover)), static_cast<LONG>(std::ceil(design.cy * cover))};
-}
-
 // The controls beneath the picture in the same parent, drawn first.
 void PicturePeer::PaintBeneath(HDC dc) {
     RECT mine;
@@ -210,8 +224,7 @@ void PicturePeer::PaintBeneath(HDC dc) {
 void PicturePeer::Paint(HDC dc, const RECT& client) {
     FillRect(dc, &client, ParentBackground(*this));
     if (image_.Transparent) PaintBeneath(dc);
-    HBITMAP bitmap = GetPicture(
-        image_.Picture, [&](SIZE design) { return ShownSize(design, client); }, image_.Transparent);
+    HBITMAP bitmap = GetPicture(image_.Picture, ShownSize, image_.Transparent);
     if (!bitmap) return;
     BITMAP info{};
     GetObject(bitmap, sizeof info, &info);
@@ -228,6 +241,7 @@ void PicturePeer::Paint(HDC dc, const RECT& client) {
         DrawSeeThrough(dc, x, y, info.bmWidth, info.bmHeight, source, clear);
     } else {
         BitBlt(dc, x, y, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
+        if (image_.Center) ContinueEdges(dc, client, source, RECT{x, y, x + info.bmWidth, y + info.bmHeight});
     }
     SelectObject(source, old);
     DeleteDC(source);

@@ -16,7 +16,7 @@ public:
     void Paint(HDC dc, const RECT& client) override;
     bool IsContainer() const override { return true; }
     RECT ContentRect() const override;
-    HBRUSH Background() const override;
+    Ground Background() const override;
     AccessibleFacts Accessible(HWND part) const override;
 
 private:
@@ -54,7 +54,6 @@ public:
 
 private:
     void PaintBeneath(HDC dc);
-    SIZE ShownSize(SIZE design, const RECT& client) const;
 
     TImage& image_;
 };

@@ -14,7 +14,11 @@
 
 namespace {
 
-bool LabelMessage(NativePeer& peer, HWND, UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
+bool LabelMessage(NativePeer& peer, HWND hwnd, UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
+    if (message == WM_PAINT && static_cast<LabelPeer&>(peer).PaintGrown(hwnd)) {
+        result = 0;
+        return true;
+    }
     if (message == WM_SETCURSOR && peer.Control().Cursor == CursorShape::HandPoint && LOWORD(lParam) == HTCLIENT) {
         SetCursor(LoadCursor(nullptr, IDC_HAND));
         result = TRUE;
@@ -88,6 +92,7 @@ RECT PlaceInParent(HWND hwnd) {
 // Labels size themselves to their text.
 void LabelPeer::Create(HWND parent, int id) {
     FontRequest request;
+    grownLine_ = label_.FontName.empty() && label_.FontHeight <= 0;
     if (!label_.FontName.empty()) request.Face = AvailableFace({label_.FontName.c_str(), "Tahoma", "Arial"});
     if (label_.FontHeight > 0) request.Height = label_.FontHeight;
     request.Bold = label_.Style == FontStyle::Bold;
@@ -110,6 +115,10 @@ void LabelPeer::Refresh() {
     DrawTextA(dc, label_.Caption().empty() ? " " : label_.Caption().c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE);
     SelectObject(dc, old);
     ReleaseDC(hwnd_, dc);
+    if (const std::vector<int> advances = Advances(); !advances.empty()) {
+        extent.right = 0;
+        for (int advance : advances) extent.right += advance;
+    }
     SetWindowPos(hwnd_, nullptr, 0, 0, label_.Caption().empty() ? 0 : extent.right, extent.bottom,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     SetText(label_.Caption());
@@ -119,6 +128,32 @@ void LabelPeer::Refresh() {
     RedrawWindow(GetParent(hwnd_), &both, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
+std::vector<int> LabelPeer::Advances() const {
+    if (!grownLine_) return {};
+    return GrownAdvances(label_.Caption(), label_.Style == FontStyle::Bold);
+}
+
+// Where the form's twin sets the label, its line keeps its design line's
+// width grown (Fonts.h), which the static control cannot do: the label paints
+// itself, on the ground and in the colours its parent gives a static control.
+bool LabelPeer::PaintGrown(HWND hwnd) {
+    const std::vector<int> advances = Advances();
+    if (advances.empty()) return false;
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd, &paint);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    auto* ground = reinterpret_cast<HBRUSH>(
+        SendMessageA(GetParent(hwnd), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
+    if (ground) FillRect(dc, &client, ground);
+    HGDIOBJ old = SelectObject(dc, font_);
+    ExtTextOutA(dc, 0, 0, ETO_CLIPPED, &client, label_.Caption().c_str(), static_cast<UINT>(label_.Caption().size()),
+                advances.data());
+    SelectObject(dc, old);
+    EndPaint(hwnd, &paint);
+    return true;
+}
+
 void LabelPeer::Command(int code) {
     if (code == STN_CLICKED) RunAction([this] { label_.Click(); });
 }
@@ -126,8 +161,8 @@ void LabelPeer::Command(int code) {
 HBRUSH LabelPeer::Colors(HDC dc) {
     SetBkMode(dc, TRANSPARENT);
     if (label_.RedText) SetTextColor(dc, RGB(255, 0, 0));
-    // The routing has set the ground the label stands on.
-    if (label_.IsLink) SetTextColor(dc, LinkColour(RGB(0, 0, 255), GetBkColor(dc)));
+    // The routing has set the ground the label stands on, and its text.
+    if (label_.IsLink) SetTextColor(dc, LinkColour(RGB(0, 0, 255), GetBkColor(dc), GetTextColor(dc)));
     return nullptr;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "NativePeer.h"
 #include "controls/RadioButton.h"
 #include "controls/ScrollBar.h"
@@ -15,9 +17,14 @@ public:
     void Command(int code) override;
     HBRUSH Colors(HDC dc) override;
     AccessibleFacts Accessible(HWND part) const override;
+    // Paints the label where its line is set by its design advances; false elsewhere.
+    bool PaintGrown(HWND hwnd);
 
 private:
+    std::vector<int> Advances() const;
+
     HFONT font_ = nullptr;
+    bool grownLine_ = false;  // in the form's face, so its design line can be grown
     TLabel& label_;
 };
 

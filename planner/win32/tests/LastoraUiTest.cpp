@@ -113,11 +113,26 @@ protected:
         const auto shown = program_->PictureOf(form, area);
         RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         const auto repainted = program_->PictureOf(form, area);
-        size_t differ = 0;
-        for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != repainted[i];
+        // The caret blinks on a timer of its own: it is no part of a repaint.
+        RECT caret{};
+        GUITHREADINFO thread{};
+        thread.cbSize = sizeof thread;
+        if (GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &thread) && thread.hwndCaret) {
+            caret = thread.rcCaret;
+            MapWindowPoints(thread.hwndCaret, form, reinterpret_cast<POINT*>(&caret), 2);
+        }
+        const auto width = static_cast<size_t>(area.right - area.left);
+        size_t differ = 0, first = 0;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const POINT at{area.left + static_cast<LONG>(i % width), area.top + static_cast<LONG>(i / width)};
+            if (shown[i] == repainted[i] || PtInRect(&caret, at)) continue;
+            if (differ++ == 0) first = i;
+        }
         if (differ == 0) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
-               << differ << " of " << shown.size() << " pixels differ from a full repaint";
+               << differ << " of " << shown.size() << " pixels differ from a full repaint, the first at ("
+               << area.left + static_cast<LONG>(first % width) << "," << area.top + static_cast<LONG>(first / width)
+               << ")";
     }
     // `label`'s row of `form`.
     ::testing::AssertionResult ShowsAsRepainted(HWND form, HWND label) const {

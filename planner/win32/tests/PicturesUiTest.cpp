@@ -4,6 +4,7 @@
 // beneath it where they show at 96 dpi.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -16,9 +17,9 @@
 #include "BmpFile.h"
 #include "ControlIds.h"
 #include "LastoraProcess.h"
+#include "PictureScaling.h"
 #include "SystemSettings.h"
 #include "TestFolder.h"
-#include "core/PictureScaling.h"
 #include "forms/About.h"
 #include "forms/MainForm.h"
 #include "forms/StartScreen.h"
@@ -128,6 +129,43 @@ TEST(WindowPicturesTest, MainWindowAndAboutBoxShowTheDrawnPixels) {
     EXPECT_TRUE(ShowsDrawn(program, program.Control(about, ControlId(box, box.Image2)), "icon", false, false));
 }
 
+// A main window dragged to twice its width and height shows the whole banner
+// at its own size, centred, and the bands beside it carry on its edge columns.
+TEST(WindowPicturesTest, BannerKeepsItsSizeInALargerWindow) {
+    TestFolder folder;
+    folder.Write("Aircraft.cfg", kAircraft);
+    folder.Write("Lastora.cfg", "[tool_settings]\r\nstart_screen_delay=300\r\n");
+    LastoraProcess program(folder);
+    HWND main = program.WaitForForm("LASTORA version1.0 [Orvanta]", LastoraProcess::kStartTimeoutMs);
+    ASSERT_NE(main, nullptr);
+    const TForm1& design = MainFormDesign();
+    HWND banner = program.Control(main, ControlId(design, design.Image3));
+    const DrawnBitmap drawn("banner");
+    ASSERT_GT(drawn.Width(), 0);
+    RECT window;
+    GetWindowRect(main, &window);
+    SetWindowPos(main, nullptr, 0, 0, 2 * (window.right - window.left), 2 * (window.bottom - window.top),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client;
+    ASSERT_TRUE(program.WaitFor("the wider banner place", [&] {
+        GetClientRect(banner, &client);
+        return client.right > 2 * drawn.Width() - 20;
+    }));
+    EXPECT_TRUE(ShowsDrawn(program, banner, "banner", true, false));
+    const std::vector<std::uint32_t> shown = program.PictureOf(banner, client);
+    const int left = (client.right - drawn.Width()) / 2, top = (client.bottom - drawn.Height()) / 2;
+    int differ = 0;
+    for (int y = std::max(0, -top); y < drawn.Height() && top + y < client.bottom; ++y) {
+        const auto at = [&](int x) {
+            return shown[static_cast<std::size_t>((top + y) * client.right + x)] & 0xFFFFFFu;
+        };
+        differ += at(0) != drawn.At(0, y);
+        differ += at(left / 2) != drawn.At(0, y);
+        differ += at(client.right - 1) != drawn.At(drawn.Width() - 1, y);
+    }
+    EXPECT_EQ(differ, 0) << "the bands beside the banner do not carry on its edges";
+}
+
 // What the screen shows of each picture control, by the control's name.
 using Shown = std::map<std::string, Pixels>;
 
@@ -189,12 +227,24 @@ double DifferingShare(const Pixels& shown, const Pixels& wanted) {
     return static_cast<double>(differ) / static_cast<double>(shown.rgb.size());
 }
 
+// The middle `width` x `height` pixels of a picture.
+Pixels Middle(const Pixels& from, int width, int height) {
+    Pixels middle{width, height, {}};
+    const int left = (from.width - width) / 2, top = (from.height - height) / 2;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            middle.rgb.push_back(from.rgb[static_cast<std::size_t>((top + y) * from.width + left + x)]);
+    return middle;
+}
+
 class LargerScreenTest : public ::testing::TestWithParam<int> {};
 
-// Each picture fills a control of the design's size times dpi/96 and shows
-// what it shows at 96 dpi grown as much: the picture drawn for the larger
-// screen, nothing of it cut or moved, no frame, and the gauge's bar and
-// percentage where they show through the side view at 96 dpi.
+// Each picture shows what it shows at 96 dpi grown by dpi/96: the picture
+// drawn for the larger screen, nothing of it cut or moved, no frame, and the
+// gauge's bar and percentage where they show through the side view at 96
+// dpi. The side view and the about box's pictures fill a control of the
+// design's size times dpi/96; the banner and the splash picture stand
+// centred in theirs at that size.
 TEST_P(LargerScreenTest, PicturesAreThoseOf96DpiGrownInTheirPlaces) {
     static const Shown at96 = PicturesAt(96);
     const int dpi = GetParam();
@@ -205,12 +255,17 @@ TEST_P(LargerScreenTest, PicturesAreThoseOf96DpiGrownInTheirPlaces) {
         SCOPED_TRACE(name);
         const Pixels& large = shown.at(name);
         if (large.width <= 0 || large.height <= 0) continue;
-        const Pixels grown = ScaleSmoothly(small, large.width, large.height, false);
-        EXPECT_LT(DifferingShare(large, grown), 0.05);
+        if (name != "Image3" && name != "Splash") {
+            EXPECT_LT(DifferingShare(large, ScaleSmoothly(small, large.width, large.height, false)), 0.05);
+            continue;
+        }
+        const Pixels grown = ScaleSmoothly(small, MulDiv(small.width, dpi, 96), MulDiv(small.height, dpi, 96), false);
+        const int width = std::min(grown.width, large.width), height = std::min(grown.height, large.height);
+        EXPECT_LT(DifferingShare(Middle(large, width, height), Middle(grown, width, height)), 0.05);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Dpi, LargerScreenTest, ::testing::Values(120, 144, 192),
+INSTANTIATE_TEST_SUITE_P(Dpi, LargerScreenTest, ::testing::Values(120, 144, 168, 192, 216, 240, 288),
                          [](const auto& dpi) { return std::to_string(dpi.param); });
 
 }  // namespace

@@ -238,7 +238,34 @@ TEST_F(ReadabilityTest, HighContrastTextsStandOutAsInTheUsualScheme) {
     }
 }
 
-// At 96, 120, 144 and 192 dpi (the large-font MS Sans Serif above 96) every
+// A scheme whose pairs each read but would not read crossed: light window
+// text on a dark window, dark button text on a light face. Every caption and
+// label of the three windows stands out from its ground, the groups' silver
+// too (the window text, light, does not read on it: the face's pair takes over).
+TEST_F(ReadabilityTest, ACustomSchemeKeepsEachTextWithItsGround) {
+    ColourScheme scheme({{COLOR_WINDOWTEXT, RGB(255, 255, 224)},
+                         {COLOR_WINDOW, RGB(0, 0, 96)},
+                         {COLOR_BTNFACE, RGB(236, 233, 216)},
+                         {COLOR_BTNTEXT, RGB(0, 0, 0)}});
+    CheckEveryWindow([&](const TForm& design, HWND form) {
+        for (const TControl* control : design.Controls) {
+            HWND parent = ParentWindow(form, design, *control);
+            if (!parent || !IsWindowVisible(parent)) continue;  // the hidden fuel group
+            if (dynamic_cast<const TGroupBox*>(control)) {
+                EXPECT_GE(TextContrast(program_->PictureOf(WindowOf(form, design, *control), RECT{8, 0, 48, kTextRow})),
+                          4.5)
+                    << control->Name << "'s caption";
+            } else if (PlainText(*control)) {
+                const Bounds& b = control->BoundsRect;
+                EXPECT_GE(TextContrast(program_->PictureOf(parent, RECT{b.Left, b.Top, b.Left + 40, b.Top + kTextRow})),
+                          4.5)
+                    << control->Name;
+            }
+        }
+    });
+}
+
+// At every scale Windows offers up to 300 % every
 // window and control takes its design place times dpi/96, and no label's
 // text runs into the control beside it or out of its window; radio buttons
 // show their text whole.
@@ -257,6 +284,16 @@ TEST_P(DpiTest, WindowsScaleByTheScreenDpiWithNoTextCut) {
         }
         EXPECT_EQ(size.right, AtDpi(design.BoundsRect.Width, dpi));
         EXPECT_EQ(size.bottom, AtDpi(design.BoundsRect.Height, dpi));
+        // Whole on the screen, and within 1280 x 720 design pixels: a
+        // 1920 x 1080 screen at 150 %, a 3840 x 2160 one at 300 %.
+        RECT placed;
+        GetWindowRect(form, &placed);
+        EXPECT_GE(placed.left, 0);
+        EXPECT_GE(placed.top, 0);
+        EXPECT_LE(placed.right, GetSystemMetrics(SM_CXSCREEN));
+        EXPECT_LE(placed.bottom, GetSystemMetrics(SM_CYSCREEN));
+        EXPECT_LE(placed.right - placed.left, AtDpi(1280, dpi));
+        EXPECT_LE(placed.bottom - placed.top, AtDpi(720, dpi));
 
         for (const TControl* control : design.Controls) {
             HWND parent = ParentWindow(form, design, *control);
@@ -302,7 +339,7 @@ TEST_P(DpiTest, WindowsScaleByTheScreenDpiWithNoTextCut) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Dpi, DpiTest, ::testing::Values(96, 120, 144, 192),
+INSTANTIATE_TEST_SUITE_P(Dpi, DpiTest, ::testing::Values(96, 120, 144, 168, 192, 216, 240, 288),
                          [](const auto& dpi) { return std::to_string(dpi.param); });
 
 // Only the control with the focus looks focused: a preset box left behind

@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 
+#include "SchemeColours.h"
 #include "controls/Control.h"
 
 // What a form's window asks of the native window of one of its controls.
@@ -18,8 +19,8 @@ public:
     virtual bool IsContainer() const { return false; }
     // The part of its window that its aligned children share.
     virtual RECT ContentRect() const;
-    // The brush its children paint their background with.
-    virtual HBRUSH Background() const { return GetSysColorBrush(COLOR_BTNFACE); }
+    // The ground its children paint their background with, and their text on it.
+    virtual Ground Background() const { return FaceGround(); }
 
     // Notifications from the window: WM_COMMAND codes and WM_HSCROLL requests.
     virtual void Command(int /*code*/) {}

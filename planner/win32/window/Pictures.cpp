@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Scaling.h"
+#include "PictureScaling.h"
 #include "core/PackedPicture.h"
-#include "core/PictureScaling.h"
 
 namespace {
 
@@ -42,12 +42,13 @@ std::optional<UnpackedBitmap> UnpackSet(const std::string& name, int& dpi) {
 // LR_CREATEDIBSECTION makes of a BITMAP resource.
 HBITMAP DibOf(const UnpackedBitmap& bitmap) {
     // The header and colour table copied to an aligned place of their own.
-    const std::vector<std::uint8_t> info(bitmap.file.begin() + static_cast<std::ptrdiff_t>(bitmap.info),
-                                         bitmap.file.begin() + static_cast<std::ptrdiff_t>(bitmap.bits));
+    constexpr std::ptrdiff_t kFileHeader = 14;
+    const std::vector<std::uint8_t> info(bitmap.file.begin() + kFileHeader,
+                                         bitmap.file.begin() + static_cast<std::ptrdiff_t>(bitmap.layout.rows));
     void* bits = nullptr;
     HBITMAP made =
         CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (made) std::memcpy(bits, bitmap.file.data() + bitmap.bits, bitmap.bitsSize);
+    if (made) std::memcpy(bits, bitmap.file.data() + bitmap.layout.rows, bitmap.layout.RowsSize());
     return made;
 }
 
@@ -67,7 +68,7 @@ HBITMAP ResampledDib(const UnpackedBitmap& set, SIZE setSize, SIZE size, bool se
     if (!made) return nullptr;
     std::vector<std::uint32_t> row(static_cast<std::size_t>(setSize.cx));
     const auto read = [&](int y) {
-        DecodeRow(set, y, row.data());
+        bmp::RowColours(set.file, set.layout, y, row.data());
         return row.data();
     };
     auto* pixels = static_cast<std::uint32_t*>(bits);
@@ -76,12 +77,6 @@ HBITMAP ResampledDib(const UnpackedBitmap& set, SIZE setSize, SIZE size, bool se
     // pictures; alone in its corner, the resampling would blend it away.
     if (seeThrough) pixels[static_cast<std::size_t>(size.cy - 1) * static_cast<std::size_t>(size.cx)] = 0;
     return made;
-}
-
-LONG HeaderValue(const UnpackedBitmap& bitmap, std::size_t at) {
-    std::int32_t value = 0;
-    std::memcpy(&value, bitmap.file.data() + at, sizeof value);
-    return value < 0 ? -value : value;
 }
 
 struct Shown {
@@ -103,7 +98,7 @@ HBITMAP GetPicture(const std::string& name, const PictureSizer& sizer, bool seeT
     int dpi = 96;
     const std::optional<UnpackedBitmap> set = UnpackSet(name, dpi);
     if (!set) return nullptr;
-    const SIZE setSize{HeaderValue(*set, 18), HeaderValue(*set, 22)};
+    const SIZE setSize{set->layout.width, set->layout.height};
     // Sets drawn for other dpis are the 96-dpi picture's size times dpi/96, rounded.
     const SIZE designSize{MulDivRounded(setSize.cx, 96, dpi), MulDivRounded(setSize.cy, 96, dpi)};
     designSizes[name] = designSize;

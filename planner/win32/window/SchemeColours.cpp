@@ -21,17 +21,21 @@ bool SchemeWinsOver(COLORREF designBackground) {
     return HighContrastOn() || ContrastRatio(GetSysColor(COLOR_WINDOWTEXT), designBackground) < kLeastTextContrast;
 }
 
-HBRUSH BoxBackground(COLORREF design) {
-    if (SchemeWinsOver(design)) return GetSysColorBrush(COLOR_BTNFACE);
+Ground FaceGround() {
+    return Ground{GetSysColorBrush(COLOR_BTNFACE), GetSysColor(COLOR_BTNTEXT)};
+}
+
+Ground BoxGround(COLORREF design) {
+    if (SchemeWinsOver(design)) return FaceGround();
     static std::map<COLORREF, HBRUSH> brushes;  // one per design colour, for the run
     HBRUSH& brush = brushes[design];
     if (!brush) brush = CreateSolidBrush(design);
-    return brush;
+    return Ground{brush, GetSysColor(COLOR_WINDOWTEXT)};
 }
 
-COLORREF LinkColour(COLORREF design, COLORREF ground) {
+COLORREF LinkColour(COLORREF design, COLORREF ground, COLORREF groundText) {
     if (!HighContrastOn() && ContrastRatio(design, ground) >= kLeastTextContrast) return design;
     // COLOR_HOTLIGHT: the scheme's hyperlinks, since Windows 98 and 2000.
     const COLORREF link = GetSysColor(COLOR_HOTLIGHT);
-    return ContrastRatio(link, ground) >= kLeastTextContrast ? link : GetSysColor(COLOR_WINDOWTEXT);
+    return ContrastRatio(link, ground) >= kLeastTextContrast ? link : groundText;
 }

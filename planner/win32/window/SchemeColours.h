@@ -8,10 +8,22 @@
 // painting, so a change of scheme shows at the repaint it brings.
 bool SchemeWinsOver(COLORREF designBackground);
 
-// The brush behind a box's text: its design colour, or the scheme's face.
-HBRUSH BoxBackground(COLORREF design);
+// A ground and the text colour that belongs on it, always taken as a pair:
+// a scheme may make its window text light and its button face light too.
+struct Ground {
+    HBRUSH brush;
+    COLORREF text;
+};
+
+// The scheme's button face with its button text: the forms' own ground.
+Ground FaceGround();
+
+// Behind a box's text: its design colour with the design's text, the
+// scheme's window text (the forms' fonts keep the default colour), or the
+// scheme's face with its button text where the scheme must win.
+Ground BoxGround(COLORREF design);
 
 // A link's text colour on `ground`: the design's blue, unless the scheme must
 // win (high contrast, or the blue below 3:1 on the ground); then the scheme's
-// hyperlink colour, or its text colour where that reads no better.
-COLORREF LinkColour(COLORREF design, COLORREF ground);
+// hyperlink colour, or the ground's own text colour where that reads no better.
+COLORREF LinkColour(COLORREF design, COLORREF ground, COLORREF groundText);

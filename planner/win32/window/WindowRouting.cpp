@@ -71,13 +71,13 @@ bool RouteChildNotice(ChildWindow* self, UINT message, WPARAM wParam, LPARAM lPa
             // box they stand in, and the system's text colour unless the
             // control has its own.
             HDC dc = reinterpret_cast<HDC>(wParam);
-            HBRUSH back = self ? self->Background() : GetSysColorBrush(COLOR_BTNFACE);
+            const Ground back = self ? self->Background() : FaceGround();
             LOGBRUSH info{};
-            GetObject(back, sizeof info, &info);
+            GetObject(back.brush, sizeof info, &info);
             SetBkColor(dc, info.lbColor);
-            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+            SetTextColor(dc, back.text);
             if (ChildWindow* window = ChildOf(child)) window->Colors(dc);
-            result = reinterpret_cast<LRESULT>(back);
+            result = reinterpret_cast<LRESULT>(back.brush);
             return true;
         }
     }

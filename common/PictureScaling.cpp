@@ -2,18 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-
-#include "LittleEndian.h"
 
 namespace {
-
-std::uint32_t Le16(const std::vector<std::uint8_t>& d, std::size_t at) {
-    return little_endian::Read16(&d[at]);
-}
-std::uint32_t Le32(const std::vector<std::uint8_t>& d, std::size_t at) {
-    return little_endian::Read32(&d[at]);
-}
 
 // Shares in whole numbers: a new pixel's shares along one axis add up to
 // exactly kWhole, so that both axes together stay within 32 bits
@@ -79,37 +69,12 @@ Taps TapsFor(int from, int to) {
 
 }  // namespace
 
-void DecodeRow(const UnpackedBitmap& bitmap, int y, std::uint32_t* row) {
-    const std::vector<std::uint8_t>& d = bitmap.file;
-    const auto width = static_cast<std::size_t>(Le32(d, 18));
-    const auto height = static_cast<std::int32_t>(Le32(d, 22));
-    const std::uint32_t depth = Le16(d, 28);
-    const std::size_t stride = (width * depth + 31) / 32 * 4;
-    const std::size_t table = bitmap.info + Le32(d, bitmap.info);
-    const std::size_t colours = depth <= 8 ? (Le32(d, 46) ? Le32(d, 46) : std::size_t{1} << depth) : 0;
-    const std::size_t stored = height > 0 ? static_cast<std::size_t>(height - 1 - y) : static_cast<std::size_t>(y);
-    const std::uint8_t* bits = d.data() + bitmap.bits + stored * stride;
-    for (std::size_t x = 0; x < width; ++x) {
-        std::uint32_t colour = 0;
-        if (depth >= 24) {
-            const std::uint8_t* p = bits + x * (depth / 8);
-            colour = p[0] | (p[1] << 8) | (p[2] << 16);
-        } else {
-            const std::size_t bit = x * depth;
-            const unsigned index = (bits[bit / 8] >> (8 - depth - bit % 8)) & ((1u << depth) - 1);
-            if (index < colours) colour = Le32(d, table + std::size_t{4} * index) & 0xFFFFFFu;
-        }
-        row[x] = colour;
-    }
-}
-
-Pixels DecodeBitmap(const UnpackedBitmap& bitmap) {
-    Pixels pixels;
-    pixels.width = static_cast<int>(Le32(bitmap.file, 18));
-    pixels.height = std::abs(static_cast<std::int32_t>(Le32(bitmap.file, 22)));
+Pixels DecodeBitmap(const bmp::Bytes& file, const bmp::Layout& layout) {
+    Pixels pixels{layout.width, layout.height, {}};
     pixels.rgb.resize(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height));
     for (int y = 0; y < pixels.height; ++y)
-        DecodeRow(bitmap, y, pixels.rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width));
+        bmp::RowColours(file, layout, y,
+                        pixels.rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width));
     return pixels;
 }
 

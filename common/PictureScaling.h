@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "PackedPicture.h"
+#include "BmpFile.h"
 
 // Pixels as 0x00RRGGBB, top row first.
 struct Pixels {
@@ -13,11 +13,8 @@ struct Pixels {
     std::vector<std::uint32_t> rgb;
 };
 
-// The pixels of an unpacked bitmap of 1, 4, 8, 24 or 32 bits per pixel, rows
-// stored either way up: all of them, or row y (from the top) into `row`,
-// which holds the bitmap's width.
-Pixels DecodeBitmap(const UnpackedBitmap& bitmap);
-void DecodeRow(const UnpackedBitmap& bitmap, int y, std::uint32_t* row);
+// All the pixels of a bitmap file that bmp::ReadLayout has read.
+Pixels DecodeBitmap(const bmp::Bytes& file, const bmp::Layout& layout);
 
 // The picture resampled to width x height: a new pixel is the average of the
 // old ones it covers when shrinking, and blended from its nearest four when
