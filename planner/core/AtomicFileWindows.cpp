@@ -335,19 +335,28 @@ public:
         return LastError();
     }
 
-    // "Lastora\Journal" in the user's local application data (on XP
-    // "Local Settings\Application Data" in the profile), which stays on this
-    // machine and is the user's own. Asked once.
+    // "Lastora\Journal" in the user's local application data, which stays
+    // on this machine and is the user's own. Windows from Vista on names it
+    // in LOCALAPPDATA for every program it starts; XP only through the shell
+    // (SHGetFolderPathW: "Local Settings\Application Data" in the profile),
+    // whose library takes a fifth of a second to load under Wine, too long
+    // for the first read of a start. Asked once.
     Path JournalFolder() override {
         static const Path folder = [] {
-            using FolderPathGetter = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPWSTR);
-            const auto getFolderPath = reinterpret_cast<FolderPathGetter>(
-                reinterpret_cast<void*>(GetProcAddress(LoadSystemLibrary(L"shell32.dll"), "SHGetFolderPathW")));
-            constexpr int kLocalAppData = 0x001c;  // CSIDL_LOCAL_APPDATA
-            constexpr int kCreate = 0x8000;        // CSIDL_FLAG_CREATE
             wchar_t found[MAX_PATH] = {};
-            if (!getFolderPath || getFolderPath(nullptr, kLocalAppData | kCreate, nullptr, 0, found) < 0 || !found[0])
-                return Path();
+            const DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", found, MAX_PATH);
+            const bool named = length > 2 && length < MAX_PATH && (found[1] == L':' || found[0] == L'\\');
+            if (!named) {
+                using FolderPathGetter = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPWSTR);
+                const auto getFolderPath = reinterpret_cast<FolderPathGetter>(
+                    reinterpret_cast<void*>(GetProcAddress(LoadSystemLibrary(L"shell32.dll"), "SHGetFolderPathW")));
+                constexpr int kLocalAppData = 0x001c;  // CSIDL_LOCAL_APPDATA
+                constexpr int kCreate = 0x8000;        // CSIDL_FLAG_CREATE
+                found[0] = L'\0';
+                if (!getFolderPath || getFolderPath(nullptr, kLocalAppData | kCreate, nullptr, 0, found) < 0 ||
+                    !found[0])
+                    return Path();
+            }
             return WithLongPathPrefix(found) + L"\\Lastora\\Journal";
         }();
         return folder;
