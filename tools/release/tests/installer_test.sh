@@ -70,11 +70,16 @@ placed="$work/panel.cfg.placed"
 wine_run reg add "$simulator_key" /v "EXE Path" /d "$(windows_path "$sim")\\" /f >/dev/null
 before="$(listing "$sim")"
 
-echo "0. the space the manual names is what Setup installs"
-# Setup's figure is the files' sum; the manual rounds it to a tenth of a MB.
-megabytes="$(find "$stage/Aircraft" "$stage/Gauges" -type f -printf '%s\n' | awk '{ s += $1 } END { printf "%.1f", s / 1048576 }')"
+echo "0. the space the manual names is what Setup shows"
+# MakeInstaller.cmake wrote the figure Setup shows (uninstaller included) beside it.
+[ -f "$setup.size" ] || fail "no $setup.size beside the installer"
+kib="$(sed -n 's/^kib=//p' "$setup.size")"
+megabytes="$(awk -v k="$kib" 'BEGIN { printf "%.1f", k / 1024 }')"
 grep -q "always installed (about $megabytes MB)" "$stage/Aircraft/Orvanta/LastoraHelp.html" ||
-  fail "the manual does not say the $megabytes MB that Setup installs"
+  fail "the manual does not say the $megabytes MB ($kib KB) that Setup shows"
+# The manual's pictures of the pages were taken of an installer showing the same.
+grep -qx "Space required: $kib KB" "$(dirname "$0")/../installer/PicturesSpace.txt" ||
+  fail "the manual's pictures show $(cat "$(dirname "$0")/../installer/PicturesSpace.txt"), Setup $kib KB"
 
 echo "1. a folder without Aircraft.cfg"
 mkdir "$work/Empty"
@@ -96,6 +101,12 @@ same "$sim/Gauges/vandrel.gau" "$stage/Gauges/vandrel.gau"
 same "$aircraft/panel/panel.cfg" "$placed"
 same "$aircraft/panel/panel.cfg.before-vandrel" "$work/panel.cfg.before"
 [ -f "$aircraft/Uninstall Lastora.exe" ] || fail "no uninstaller"
+# What landed on the disk is the figure Setup showed, within 1 %.
+written="$(cd "$aircraft" && find Lastora.exe LastoraHelp.html LastoraHelp Lastora.cfg panel/panel.cfg-snippet.txt \
+  "Uninstall Lastora.exe" "$sim/Gauges/vandrel.gau" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')"
+awk -v w="$written" -v k="$kib" 'BEGIN { d = k * 1024 - w; if (d < 0) d = -d; exit !(d <= w / 100) }' ||
+  fail "$written bytes installed, Setup showed $kib KB"
+echo "installed $written bytes; Setup showed $kib KB"
 ORV_AIRCRAFT="$(windows_path "$aircraft")" ORV_GAUGES="$(windows_path "$sim/Gauges")" \
   ORV_ORIGINAL="$(windows_path "$original")" ORV_SETUP="$(windows_path "$setup")" \
   wine_run "$WIN32_BUILD_DIR/tools/release/release_tests.exe" --gtest_filter='Installer.*'
