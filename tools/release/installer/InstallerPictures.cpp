@@ -146,7 +146,8 @@ void RecordSpace(HWND window) {
     EnumChildWindows(window, FindSpace, reinterpret_cast<LPARAM>(&space));
     if (space.empty()) Fail("no space required on the page");
     FILE* file = std::fopen(Setting("ORV_SPACE").c_str(), "wb");
-    if (!file || std::fprintf(file, "%s\n", space.c_str()) < 0 || std::fclose(file) != 0) Fail("cannot write ORV_SPACE");
+    if (!file || std::fprintf(file, "%s\n", space.c_str()) < 0 || std::fclose(file) != 0)
+        Fail("cannot write ORV_SPACE");
     std::printf("%s\n", space.c_str());
 }
 

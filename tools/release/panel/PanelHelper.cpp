@@ -8,7 +8,6 @@
 namespace panel_helper {
 namespace {
 
-
 const uint64_t kSizeLimit = 16 << 20;
 const char* const kOriginalSuffix = ".before-vandrel";
 
