@@ -78,8 +78,12 @@ megabytes="$(awk -v k="$kib" 'BEGIN { printf "%.1f", k / 1024 }')"
 grep -q "always installed (about $megabytes MB)" "$stage/Aircraft/Orvanta/LastoraHelp.html" ||
   fail "the manual does not say the $megabytes MB ($kib KB) that Setup shows"
 # The manual's pictures of the pages were taken of an installer showing the same.
-grep -qx "Space required: $kib KB" "$(dirname "$0")/../installer/PicturesSpace.txt" ||
-  fail "the manual's pictures show $(cat "$(dirname "$0")/../installer/PicturesSpace.txt"), Setup $kib KB"
+pictured="$(dirname "$0")/../installer/PicturesSpace.txt"
+if [ -f "$pictured" ]; then
+  grep -qx "Space required: $kib KB" "$pictured" || fail "the manual's pictures show $(cat "$pictured"), Setup $kib KB"
+else
+  echo "NOT CHECKED: no $pictured; bash tools/screenshot.sh --installer takes the pictures and writes it"
+fi
 
 echo "1. a folder without Aircraft.cfg"
 mkdir "$work/Empty"
@@ -325,8 +329,11 @@ cp "$work/panel.cfg.before" "$aircraft/panel/panel.cfg"
 cp "$work/bom.before" "$variant/panel/panel.cfg"
 gau="$sim/Gauges/vandrel.gau"
 for folder in "$aircraft" "$variant" "$aircraft"; do  # the first again: still one install
+  # The second time over a read-only Lastora.exe, which is no running Lastora.
+  [ "$folder$(entries)" != "${aircraft}2" ] || chmod a-w "$aircraft/Lastora.exe"
   wine_run "$setup" /S /PANEL "/AIRCRAFT=$(windows_path "$folder")" || fail "the installer ended with exit code $?"
 done
+[ -w "$aircraft/Lastora.exe" ] || fail "the read-only Lastora.exe was not replaced"
 [ "$(entries)" = 2 ] || fail "$(entries) entries in the list of programs for two folders"
 wine_run reg query "${uninstall_key% (Orvanta)} (Orvanta Cargo)" >/dev/null || fail "no entry named after Orvanta Cargo"
 [ "$(shared_count "$gau")" = 2 ] || fail "vandrel.gau counted $(shared_count "$gau") times"
