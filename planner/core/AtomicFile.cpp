@@ -1,20 +1,23 @@
-// The safe write, the same on every system: lock, look, read, change, keep the
-// original, write a temporary file, flush, one rename, flush the folder (or
-// write in place where that cannot be done), clean up. The system calls it is
+// The safe write, the same on every system: lock, look, put back what an
+// unfinished write in place left, read, change, keep the original, write a
+// temporary file, flush, one rename, put the name on the disk (or write in
+// place, with a rollback journal, where that cannot be done), clean up. The system calls it is
 // made of are behind sys::System (AtomicFileSystem.h).
 #include "AtomicFile.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "AtomicFileSystem.h"
+#include "AtomicFileSteps.h"
+#include "RollbackJournal.h"
 
 namespace atomic_file {
 
-using sys::Fault;
+using sys::Error;
 using sys::Handle;
 using sys::Kind;
 using sys::Path;
+using namespace steps;
 
 namespace {
 
@@ -24,52 +27,38 @@ Timings timings;
 // that could not be removed) is settled by trying another.
 constexpr int kMaxTempAttempts = 100;
 
-Failure Reported(Fault fault) {
-    switch (fault) {
-        case Fault::None:
+Failure Reported(Error error) {
+    switch (error) {
+        case Error::None:
             return Failure::None;
-        case Fault::InUse:
+        case Error::InUse:
             return Failure::InUse;
-        case Fault::Refused:
+        case Error::Refused:
             return Failure::MayNotChange;
-        case Fault::TooLong:
+        case Error::TooLong:
             return Failure::PathTooLong;
-        case Fault::DiskFull:
+        case Error::DiskFull:
             return Failure::DiskFull;
-        case Fault::TooLarge:
+        case Error::TooLarge:
             return Failure::TooLarge;
         default:
             return Failure::Other;
     }
 }
 
-Status StatusOf(Fault fault) {
-    if (fault == Fault::None) return Status::Ok;
-    return fault == Fault::Missing ? Status::Missing : Status::Failed;
+Status StatusOf(Error error) {
+    if (error == Error::None) return Status::Ok;
+    return error == Error::Missing ? Status::Missing : Status::Failed;
 }
 
 // A folder that will not take one more file: what writing in place gets round.
-bool NoRoomForANewFile(Fault fault) {
-    return fault == Fault::Refused || fault == Fault::TooLong;
-}
-
-Path Widened(std::string_view ascii) {
-    return Path(ascii.begin(), ascii.end());
+bool NoRoomForANewFile(Error error) {
+    return error == Error::Refused || error == Error::TooLong;
 }
 
 size_t NameStart(const sys::System& system, const Path& path) {
     size_t separator = path.rfind(system.Names().separator);
     return separator == Path::npos ? 0 : separator + 1;
-}
-
-Path FolderOf(const sys::System& system, const Path& path) {
-    size_t start = NameStart(system, path);
-    if (start == 0) return Widened(".");
-    return path.substr(0, start == 1 ? 1 : start - 1);
-}
-
-Path Joined(const sys::System& system, const Path& folder, const Path& name) {
-    return folder + system.Names().separator + name;
 }
 
 // "Aircraft.cfg.lastora-" (".Aircraft.cfg.lastora-" where a dot hides it).
@@ -105,39 +94,11 @@ void RemoveLeftovers(sys::System& system, const Path& target) {
     const Path folder = FolderOf(system, target);
     const Path prefix = TempPrefix(system, target);
     std::vector<Path> names;
-    if (system.List(folder, names) != Fault::None) return;
+    if (system.List(folder, names) != Error::None) return;
     for (const Path& name : names) {
         if (IsOurTemporary(system, name, prefix)) system.Remove(Joined(system, folder, name));
     }
 }
-
-// A handle closed on every way out; Close() for the way that cares how the
-// close went.
-class OpenFile {
-public:
-    explicit OpenFile(sys::System& system) : system_(system) {}
-    ~OpenFile() {
-        if (open_) system_.Close(handle_);
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-
-    Handle& Slot() {
-        open_ = true;
-        return handle_;
-    }
-    void Opened(Fault fault) { open_ = fault == Fault::None; }
-    Handle Get() const { return handle_; }
-    Fault Close() {
-        open_ = false;
-        return system_.Close(handle_);
-    }
-
-private:
-    sys::System& system_;
-    Handle handle_ = -1;
-    bool open_ = false;
-};
 
 class HeldLock {
 public:
@@ -145,238 +106,235 @@ public:
         result_ = system.Lock(target, timings.lockWaitMs, handle_);
     }
     ~HeldLock() {
-        if (result_ == Fault::None) system_.Unlock(handle_);
+        if (result_ == Error::None) system_.Unlock(handle_);
     }
     HeldLock(const HeldLock&) = delete;
     HeldLock& operator=(const HeldLock&) = delete;
-    Fault Result() const { return result_; }
+    Error Result() const { return result_; }
 
 private:
     sys::System& system_;
     Handle handle_ = -1;
-    Fault result_ = Fault::Other;
+    Error result_ = Error::Other;
 };
-
-// From the file's start, on through short writes.
-Fault WriteAll(sys::System& system, Handle file, std::string_view contents) {
-    for (uint64_t offset = 0; !contents.empty();) {
-        size_t written = 0;
-        Fault fault =
-            system.Write(file, offset, contents.data(), std::min<size_t>(contents.size(), 16u << 20), written);
-        if (fault != Fault::None) return fault;
-        if (written == 0) return Fault::Other;
-        contents.remove_prefix(written);
-        offset += written;
-    }
-    return Fault::None;
-}
-
-// The whole plain file of at most `sizeLimit` bytes, with the stamp it had
-// before the read, so that a change during the read shows as a changed stamp.
-// Looked at before it is opened, so that a pipe or device never is.
-Fault ReadWhole(sys::System& system, const Path& path, uint64_t sizeLimit, std::string& contents, FileStamp& stamp) {
-    contents.clear();
-    sys::Facts facts;
-    Fault fault = system.LookAt(path, facts);
-    if (fault != Fault::None) return fault;
-    if (facts.kind == Kind::Missing) return Fault::Missing;
-    if (facts.kind != Kind::File) return Fault::NotAFile;
-    // Kept far below the largest size_t, so that no size below can wrap.
-    sizeLimit = std::min<uint64_t>(sizeLimit, SIZE_MAX / 4);
-    if (facts.stamp.size > sizeLimit) return Fault::TooLarge;
-    stamp = facts.stamp;
-
-    OpenFile file(system);
-    file.Opened(fault = system.OpenToRead(path, file.Slot()));
-    if (fault != Fault::None) return fault;
-    // One byte more than the size, so that the loop sees the end at once.
-    contents.resize(static_cast<size_t>(facts.stamp.size) + 1);
-    size_t filled = 0;
-    for (;;) {
-        if (filled == contents.size()) {
-            if (filled > sizeLimit) return Fault::TooLarge;  // grew past the limit meanwhile
-            contents.resize(static_cast<size_t>(std::min<uint64_t>(sizeLimit + 1, uint64_t{filled} * 2)));
-        }
-        size_t got = 0;
-        fault = system.Read(file.Get(), &contents[filled], std::min<size_t>(contents.size() - filled, 1u << 20), got);
-        if (fault != Fault::None) return fault;
-        if (got == 0) break;
-        filled += got;
-    }
-    contents.resize(filled);
-    return Fault::None;
-}
 
 // A new file beside `target` holding `contents`, flushed to disk before
 // anything renames it: otherwise a power cut after the rename could leave
-// the name on data never written. Removed again on failure.
-Fault WriteTemporary(sys::System& system, const Path& target, const sys::Facts* like, std::string_view contents,
-                     Path& tempPath) {
-    OpenFile file(system);
-    Fault fault = Fault::Exists;
-    for (int attempt = 0; fault == Fault::Exists && attempt < kMaxTempAttempts; ++attempt) {
+// the name on data never written. Left open in `file`, so that its name can
+// be put on the disk by it once it is moved; removed again on failure.
+Error WriteTemporary(sys::System& system, const Path& target, const sys::Facts* like, std::string_view contents,
+                     OpenFile& file, Path& tempPath) {
+    Error error = Error::Exists;
+    for (int attempt = 0; error == Error::Exists && attempt < kMaxTempAttempts; ++attempt) {
         tempPath = TempName(system, target);
-        file.Opened(fault = system.CreateNew(tempPath, like, file.Slot()));
+        file.Opened(error = system.CreateNew(tempPath, like, file.Slot()));
     }
-    if (fault != Fault::None) return fault == Fault::Exists ? Fault::Other : fault;
-    fault = WriteAll(system, file.Get(), contents);
-    if (fault == Fault::None) fault = system.Flush(file.Get());
-    Fault closed = file.Close();
-    if (fault == Fault::None) fault = closed;
-    if (fault != Fault::None) system.Remove(tempPath);
-    return fault;
+    if (error != Error::None) return error == Error::Exists ? Error::Other : error;
+    error = WriteAll(system, file.Get(), contents);
+    if (error == Error::None) error = system.Flush(file.Get());
+    if (error != Error::None) {
+        file.Close();
+        system.Remove(tempPath);
+    }
+    return error;
 }
 
-// Renames in one step and puts the new name on the disk: until then a power
-// cut could bring back the old name.
-Fault RenameDurably(sys::System& system, const Path& from, const Path& to, bool replace) {
-    Fault fault = system.Rename(from, to, replace);
-    if (fault != Fault::None) return fault;
-    return system.SyncRename(FolderOf(system, to), to);
+// How far a replace got: a rename that has happened is a finished save,
+// whatever follows it, and is never followed by a write in place.
+enum class Replaced { No, Moved };
+
+// The moved file's name put on the disk, by the handle still open on it; a
+// failure is tried again, as a disk that failed once may not fail twice.
+Error SyncMoved(sys::System& system, const Path& folder, OpenFile& file) {
+    Error error = Error::None;
+    for (uint32_t attempt = 1;; ++attempt) {
+        error = system.SyncNames(folder, file.Get());
+        if (error == Error::None || attempt >= timings.replaceAttempts) break;
+        system.Pause(timings.retryDelayMs);
+    }
+    const Error closed = file.Close();
+    return error == Error::None ? closed : error;
 }
 
 // The copy of the original, made once: an existing copy is never touched.
 // Where the folder takes no new file the save goes on without it; any other
 // failure stops the save before the file changes.
-Fault KeepOriginal(sys::System& system, const Path& target, const Path& copyPath, const sys::Facts& original,
+Error KeepOriginal(sys::System& system, const Path& target, const Path& copyPath, const sys::Facts& original,
                    const std::string& contents) {
     sys::Facts copy;
-    Fault fault = system.LookAt(copyPath, copy);
-    if (fault != Fault::None) return fault;
-    if (copy.kind != Kind::Missing) return Fault::None;
+    Error error = system.LookAt(copyPath, copy);
+    if (error != Error::None) return error;
+    if (copy.kind != Kind::Missing) return Error::None;
     Path tempPath;
-    fault = WriteTemporary(system, target, &original, contents, tempPath);
-    if (NoRoomForANewFile(fault)) return Fault::None;
-    if (fault != Fault::None) return fault;
-    fault = RenameDurably(system, tempPath, copyPath, false);
-    if (fault != Fault::None) system.Remove(tempPath);
-    return NoRoomForANewFile(fault) ? Fault::None : fault;
+    OpenFile file(system);
+    error = WriteTemporary(system, target, &original, contents, file, tempPath);
+    if (NoRoomForANewFile(error)) return Error::None;
+    if (error != Error::None) return error;
+    error = system.Rename(tempPath, copyPath, false);
+    if (error != Error::None) {
+        file.Close();
+        system.Remove(tempPath);
+        return NoRoomForANewFile(error) ? Error::None : error;
+    }
+    return SyncMoved(system, FolderOf(system, copyPath), file);
 }
 
 // Puts the new contents in the file's place with one rename. A reader that
 // holds the file without letting it be replaced is given a moment to let go;
-// InUse or a NoRoomForANewFile fault then leave the way in place open.
-Fault Replace(sys::System& system, const Path& target, const sys::Facts* like, const std::string& contents) {
+// InUse or a NoRoomForANewFile error, with nothing moved, then leave the way
+// in place open.
+Error Replace(sys::System& system, const Path& target, const sys::Facts* like, const std::string& contents,
+              Replaced& replaced) {
+    replaced = Replaced::No;
     Path tempPath;
-    Fault fault = WriteTemporary(system, target, like, contents, tempPath);
-    if (fault != Fault::None) return fault;
+    OpenFile file(system);
+    Error error = WriteTemporary(system, target, like, contents, file, tempPath);
+    if (error != Error::None) return error;
     for (uint32_t attempt = 1;; ++attempt) {
-        fault = system.Rename(tempPath, target, true);
-        if (fault != Fault::InUse || attempt >= timings.replaceAttempts) break;
+        error = system.Rename(tempPath, target, true);
+        if (error != Error::InUse || attempt >= timings.replaceAttempts) break;
         system.Pause(timings.retryDelayMs);
     }
-    if (fault != Fault::None) {
+    if (error != Error::None) {
+        file.Close();
         system.Remove(tempPath);
-        return fault;
+        return error;
     }
-    return system.SyncRename(FolderOf(system, target), target);
+    replaced = Replaced::Moved;
+    return SyncMoved(system, FolderOf(system, target), file);
 }
 
-// The new contents over the old, then flushed, as the Windows profile
-// functions write: not one step, but possible where no new file is. Room for
-// a longer file is secured before the first byte is overwritten, so that a
-// full disk stops the write while the file is still as it was; a shorter
-// file's end is cut only once the new contents are on the disk, since a
-// length can reach the disk before the data written ahead of it. A crash can
-// leave the new contents followed by the old end, never the old ones cut short.
-Fault OverwriteAndFlush(sys::System& system, Handle file, std::string_view old, std::string_view contents) {
-    Fault fault = WriteAll(system, file, contents);
-    if (fault == Fault::None) fault = system.Flush(file);
-    if (fault == Fault::None && contents.size() < old.size()) {
-        fault = system.SetLength(file, contents.size());
-        if (fault == Fault::None) fault = system.Flush(file);
-    }
-    return fault;
-}
+// What a write in place tells beyond its error.
+struct InPlace {
+    uint64_t roomNeeded = 0;
+    bool putBackLater = false;  // the old contents stay in the journal for the next start
+};
 
-Fault WriteInPlace(sys::System& system, const Path& target, const std::string& old, const std::string& contents,
-                   uint64_t& roomNeeded) {
+// The new contents over the old, as the Windows profile functions write:
+// not one step, but possible where no new file is. The old contents are kept
+// in a rollback journal on the disk first, so that whatever ends the write
+// (a kill, a power cut, a full disk, a failing disk) the next start puts
+// them back. Room for a longer file is secured where the system can, so that
+// a full disk mostly stops the write before the first byte is overwritten.
+Error WriteInPlace(sys::System& system, const Path& target, const sys::Facts& facts, const std::string& old,
+                   const std::string& contents, InPlace& told) {
     OpenFile file(system);
-    Fault fault;
-    file.Opened(fault = system.OpenToWrite(target, file.Slot()));
-    if (fault != Fault::None) return fault;
+    Error error;
+    file.Opened(error = system.OpenToWrite(target, file.Slot()));
+    if (error != Error::None) return error;
+    const Path journalPath = journal::PathFor(system, target, facts);
+    if (journalPath.empty()) return Error::Other;
+    journal::Entry entry(system);
+    error = entry.Begin(journalPath, target, facts, old);
+    if (error == Error::DiskFull) {
+        told.roomNeeded =
+            journal::Entry::SizeFor(target, old) + (contents.size() > old.size() ? contents.size() - old.size() : 0);
+    }
+    if (error != Error::None) return error;
     if (contents.size() > old.size()) {
-        fault = system.Reserve(file.Get(), contents.size());
-        if (fault != Fault::None) {
-            // A reservation cut short may have lengthened the file.
-            system.SetLength(file.Get(), old.size());
-            if (fault == Fault::DiskFull) roomNeeded = contents.size() - old.size();
-            return fault;
+        error = system.Reserve(file.Get(), contents.size());
+        if (error == Error::DiskFull) told.roomNeeded = contents.size() - old.size();
+        if (error != Error::None && error != Error::Unsupported) {
+            entry.End();
+            return error;
         }
     }
-    fault = OverwriteAndFlush(system, file.Get(), old, contents);
-    // Part of the file may be new: the old contents go back where they can,
-    // so that a failed save leaves the file as it was.
-    if (fault != Fault::None) OverwriteAndFlush(system, file.Get(), contents, old);
-    Fault closed = file.Close();
-    return fault == Fault::None ? closed : fault;
+    error = WriteOver(system, file.Get(), old.size(), contents);
+    if (error == Error::DiskFull) told.roomNeeded = contents.size() - old.size();
+    if (error != Error::None) {
+        // Part of the file may be new: the old contents go back at once
+        // where they can, by the journal at the next start where not.
+        if (WriteOver(system, file.Get(), std::max(old.size(), contents.size()), old) == Error::None &&
+            file.Close() == Error::None) {
+            entry.End();
+        } else {
+            told.putBackLater = true;
+        }
+        return error;
+    }
+    error = file.Close();
+    // A journal that stays would put the old contents back at the next start.
+    if (error == Error::None) error = entry.End();
+    if (error != Error::None) told.putBackLater = true;
+    return error;
 }
 
-// The file as it is now: a missing file is no fault, a missing folder is.
-Fault LookAtTarget(sys::System& system, const Path& target, sys::Facts& facts) {
-    Fault fault = system.LookAt(target, facts);
-    if (fault != Fault::None) return fault;
+// The file as it is now: a missing file is no error, a missing folder is.
+Error LookAtTarget(sys::System& system, const Path& target, sys::Facts& facts) {
+    Error error = system.LookAt(target, facts);
+    if (error != Error::None) return error;
     if (facts.kind == Kind::Missing) {
         sys::Facts folder;
-        fault = system.LookAt(FolderOf(system, target), folder);
-        if (fault != Fault::None) return fault;
-        return folder.kind == Kind::Folder ? Fault::None : Fault::Missing;
+        error = system.LookAt(FolderOf(system, target), folder);
+        if (error != Error::None) return error;
+        return folder.kind == Kind::Folder ? Error::None : Error::Missing;
     }
-    if (facts.kind != Kind::File) return Fault::NotAFile;
+    if (facts.kind != Kind::File) return Error::NotAFile;
     // Refused at once, as the Windows profile functions refuse it.
-    return facts.writable ? Fault::None : Fault::Refused;
+    return facts.writable ? Error::None : Error::Refused;
 }
 
 // Removes the copy where it holds exactly `contents`; a copy that cannot be
 // read or removed stays, which costs the pilot nothing.
 void DropSameCopy(sys::System& system, const Path& copyPath, uint64_t sizeLimit, const std::string& contents) {
     std::string copy;
-    FileStamp stamp;
-    if (ReadWhole(system, copyPath, sizeLimit, copy, stamp) == Fault::None && copy == contents) system.Remove(copyPath);
+    sys::Facts facts;
+    if (ReadWhole(system, copyPath, sizeLimit, copy, facts) == Error::None && copy == contents) system.Remove(copyPath);
 }
 
-Fault Change(sys::System& system, const Path& target, const Update& update, FileStamp& written, uint64_t& roomNeeded) {
+Error Change(sys::System& system, const Path& target, const Update& update, FileStamp& written, WriteDetails& details) {
     sys::Facts facts;
-    Fault fault = LookAtTarget(system, target, facts);
-    if (fault != Fault::None) return fault;
+    Error error = LookAtTarget(system, target, facts);
+    if (error != Error::None) return error;
 
     HeldLock lock(system, target);
-    if (lock.Result() != Fault::None) return lock.Result();
+    if (lock.Result() != Error::None) return lock.Result();
     // Looked at again under the lock: another writer may have changed, made
     // or removed the file meanwhile.
-    fault = LookAtTarget(system, target, facts);
-    if (fault != Fault::None) return fault;
+    error = LookAtTarget(system, target, facts);
+    if (error != Error::None) return error;
     const bool exists = facts.kind == Kind::File;
 
     std::string current;
     if (exists) {
+        // A write in place that did not finish is undone before anything else.
+        std::string old;
+        if (journal::Recover(system, target, facts, old) == journal::Recovery::Pending) {
+            details.putBackLater = true;
+            return Error::Other;
+        }
         RemoveLeftovers(system, target);
-        FileStamp stamp;
-        fault = ReadWhole(system, target, update.sizeLimit, current, stamp);
-        if (fault == Fault::InUse || fault == Fault::TooLarge) return fault;
-        if (fault != Fault::None) return Fault::Other;
+        error = ReadLookedAt(system, target, facts, update.sizeLimit, current);
+        if (error == Error::InUse || error == Error::TooLarge) return error;
+        if (error != Error::None) return Error::Other;
     }
     std::string updated;
-    if (!update.change(current, updated)) return Fault::Other;
-    if (updated.size() > update.sizeLimit) return Fault::TooLarge;
+    if (!update.change(current, updated)) return Error::Other;
+    if (updated.size() > update.sizeLimit) return Error::TooLarge;
     if (exists && !update.originalCopySuffix.empty()) {
-        fault = KeepOriginal(system, target, target + Widened(update.originalCopySuffix), facts, current);
+        error = KeepOriginal(system, target, target + Widened(update.originalCopySuffix), facts, current);
         // The copy and the new contents each need a file of their own.
-        if (fault == Fault::DiskFull) roomNeeded = current.size() + updated.size();
-        if (fault != Fault::None) return fault;
+        if (error == Error::DiskFull) details.roomNeeded = current.size() + updated.size();
+        if (error != Error::None) return error;
     }
 
-    fault = Replace(system, target, exists ? &facts : nullptr, updated);
-    if (fault == Fault::DiskFull) roomNeeded = updated.size();
-    if (exists && (fault == Fault::InUse || NoRoomForANewFile(fault))) {
-        fault = WriteInPlace(system, target, current, updated, roomNeeded);
+    Replaced replaced = Replaced::No;
+    error = Replace(system, target, exists ? &facts : nullptr, updated, replaced);
+    if (error == Error::DiskFull) details.roomNeeded = updated.size();
+    if (replaced == Replaced::Moved && error != Error::None) {
+        details.notOnDisk = true;
+    } else if (exists && (error == Error::InUse || NoRoomForANewFile(error))) {
+        InPlace told;
+        error = WriteInPlace(system, target, facts, current, updated, told);
+        details.roomNeeded = told.roomNeeded;
+        details.putBackLater = told.putBackLater;
     }
-    if (fault != Fault::None) return fault;
-    if (system.LookAt(target, facts) != Fault::None || facts.kind != Kind::File) return Fault::Other;
+    if (error != Error::None) return error;
+    if (system.LookAt(target, facts) != Error::None || facts.kind != Kind::File) return Error::Other;
     written = facts.stamp;
     if (!update.sameCopySuffixToDrop.empty())
         DropSameCopy(system, target + Widened(update.sameCopySuffixToDrop), update.sizeLimit, updated);
-    return Fault::None;
+    return Error::None;
 }
 
 }  // namespace
@@ -393,17 +351,36 @@ void SetTimings(const Timings& changed) {
 Status StampOf(const std::string& path, FileStamp& stamp) {
     sys::System& system = sys::Current();
     sys::Facts facts;
-    Fault fault = system.LookAt(system.Native(path), facts);
-    if (fault != Fault::None) return StatusOf(fault);
+    Error error = system.LookAt(system.Native(path), facts);
+    if (error != Error::None) return StatusOf(error);
     if (facts.kind == Kind::Missing) return Status::Missing;
     if (facts.kind != Kind::File) return Status::Failed;
     stamp = facts.stamp;
     return Status::Ok;
 }
 
+// A file that an unfinished write in place left is put back, under the
+// lock, before it is read; where it cannot be written, its journal's old
+// contents are read in its place.
 Status ReadAll(const std::string& path, uint64_t sizeLimit, std::string& contents, FileStamp& stamp) {
     sys::System& system = sys::Current();
-    Status status = StatusOf(ReadWhole(system, system.Native(path), sizeLimit, contents, stamp));
+    const Path native = system.Native(path);
+    sys::Facts facts;
+    Error error = system.LookAt(native, facts);
+    if (error == Error::None && facts.kind == Kind::File && journal::MayBeWaiting(system, native, facts)) {
+        HeldLock lock(system, native);
+        error = lock.Result() == Error::None ? system.LookAt(native, facts) : lock.Result();
+        std::string old;
+        if (error == Error::None && facts.kind == Kind::File &&
+            journal::Recover(system, native, facts, old) == journal::Recovery::Pending) {
+            contents = std::move(old);
+            stamp = facts.stamp;
+            return Status::Ok;
+        }
+    }
+    if (error == Error::None) error = ReadLookedAt(system, native, facts, sizeLimit, contents);
+    if (error == Error::None) stamp = facts.stamp;
+    Status status = StatusOf(error);
     if (status != Status::Ok) contents.clear();
     return status;
 }
@@ -411,21 +388,22 @@ Status ReadAll(const std::string& path, uint64_t sizeLimit, std::string& content
 bool StampIsSettled(const std::string& path, const FileStamp& stamp) {
     sys::System& system = sys::Current();
     // A write time ahead of now (another machine's clock) is never settled.
-    return system.Now() - stamp.writeTime > system.TimeResolution(system.Native(path), stamp.device);
+    return system.Now() - stamp.writeTime > system.TimeResolution(system.Native(path), stamp);
 }
 
-Failure UpdateFile(const std::string& path, const Update& update, FileStamp& written, uint64_t& roomNeeded) {
+Failure UpdateFile(const std::string& path, const Update& update, FileStamp& written, WriteDetails& details) {
     sys::System& system = sys::Current();
     Path target;
-    roomNeeded = 0;
-    Fault fault = system.Resolve(system.Native(path), target);
-    if (fault == Fault::None) fault = Change(system, target, update, written, roomNeeded);
-    return Reported(fault);
+    details = WriteDetails();
+    Error error = system.Resolve(system.Native(path), target);
+    if (error == Error::None) error = Change(system, target, update, written, details);
+    if (error != Error::None && details.notOnDisk) return Failure::NotOnDisk;
+    return Reported(error);
 }
 
 Failure UpdateFile(const std::string& path, const Update& update, FileStamp& written) {
-    uint64_t roomNeeded = 0;
-    return UpdateFile(path, update, written, roomNeeded);
+    WriteDetails details;
+    return UpdateFile(path, update, written, details);
 }
 
 namespace sys {

@@ -20,6 +20,7 @@ enum class Failure {
     PathTooLong,   // the system refused the path's length
     DiskFull,      // no room left on the disk for the new contents
     TooLarge,      // the file, or its new contents, passes the size limit
+    NotOnDisk,     // the new contents are in the file's place, but could not be put on the disk
     Other,         // no plain file, a missing folder, a disk error...
 };
 
@@ -59,7 +60,8 @@ Status StampOf(const std::string& path, FileStamp& stamp);
 bool StampIsSettled(const std::string& path, const FileStamp& stamp);
 
 // Reads the whole file into `contents`, with the stamp it had before the read
-// (so that a change during the read shows as a changed stamp later). Failed
+// (so that a change during the read shows as a changed stamp later). A file
+// that a write in place left unfinished is put back first. Failed
 // for anything but a plain file of at most `sizeLimit` bytes that reads
 // without error; a pipe or device is never opened for reading, so nothing
 // blocks.
@@ -90,28 +92,32 @@ struct Update {
 // that a reader, a crash or a power cut finds the old or the new contents
 // under the file's name, never less. Where no file may be added to the folder
 // or another program holds the file open without letting it be replaced, the
-// new contents are written into the file itself at once, as the Windows
-// profile functions always do: a crash or a power cut during that write can
-// leave the new contents followed by the end of the old ones, as it can with
-// those functions. A temporary file that an earlier, interrupted write left
-// behind is removed. The file keeps its permissions (and on
-// Windows its attributes and creation time); a symbolic link is written
-// through to its target. Fails, leaving everything as it was, for a file that
-// may not be written (write-protected or not the user's to write), that is no
-// plain file or larger than the limit, a missing folder, or a folder that
-// refuses a new file (unless it may be written in place). `written` receives
-// the new file's stamp.
-//
-// Written in place, room for the new contents is secured on the disk before
-// the first byte of the file is overwritten, so that a full disk leaves the
-// file as it was; the new contents are flushed before a shorter file's end is
-// cut and flushed again after. A write that fails after it began overwriting
-// puts the old contents back where it still can.
+// new contents are written into the file itself, as the Windows profile
+// functions always do, but with a rollback journal: the old contents are
+// kept on the disk in the user's journal folder first, and whatever ends
+// the write before it is whole on the disk (a crash, a power cut, a failing
+// disk), the next read or write of the file puts them back. A temporary
+// file that an earlier, interrupted write left behind is removed. The file
+// keeps its permissions (and on Windows its attributes and creation time); a
+// symbolic link is written through to its target. Fails, leaving everything
+// as it was, for a file that may not be written (write-protected or not the
+// user's to write), that is no plain file or larger than the limit, a missing
+// folder, or a folder that refuses a new file (unless it may be written in
+// place). `written` receives the new file's stamp.
 Failure UpdateFile(const std::string& path, const Update& update, FileStamp& written);
 
-// As above; on Failure::DiskFull `roomNeeded` receives how many more bytes
-// the disk must have free for the write to go through.
-Failure UpdateFile(const std::string& path, const Update& update, FileStamp& written, uint64_t& roomNeeded);
+// What a failed write tells beyond its Failure.
+struct WriteDetails {
+    // On Failure::DiskFull: how many more bytes the disk must have free for
+    // the write to go through.
+    uint64_t roomNeeded = 0;
+    // A write in place failed and its old contents could not be put back at
+    // once: they stay in the journal, and the next start puts them back.
+    bool putBackLater = false;
+    // The rename happened, but the new name could not be put on the disk.
+    bool notOnDisk = false;
+};
+Failure UpdateFile(const std::string& path, const Update& update, FileStamp& written, WriteDetails& details);
 
 // How long a write waits before it gives up or writes in place. Tests shorten
 // them; the program keeps the defaults.

@@ -1,6 +1,7 @@
 // The safe write's system calls on POSIX systems.
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <map>
@@ -22,33 +24,33 @@ namespace {
 
 constexpr int kMaxLinkHops = 40;
 
-Fault FaultOf(int error) {
+Error ErrorOf(int error) {
     switch (error) {
         case 0:
-            return Fault::None;
+            return Error::None;
         case ENOENT:
         case ENOTDIR:
-            return Fault::Missing;
+            return Error::Missing;
         case EEXIST:
-            return Fault::Exists;
+            return Error::Exists;
         case EACCES:
         case EPERM:
         case EROFS:
-            return Fault::Refused;
+            return Error::Refused;
         case ENAMETOOLONG:
-            return Fault::TooLong;
+            return Error::TooLong;
         case EISDIR:
-            return Fault::NotAFile;
+            return Error::NotAFile;
         case ENOSPC:
         case EDQUOT:
-            return Fault::DiskFull;
+            return Error::DiskFull;
         default:
-            return Fault::Other;
+            return Error::Other;
     }
 }
 
-Fault LastFault() {
-    return FaultOf(errno);
+Error LastError() {
+    return ErrorOf(errno);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -75,20 +77,20 @@ FileStamp StampFrom(const struct stat& info) {
 
 // A read(2) or write(2), made again when a signal cut it short.
 template <typename Call>
-Fault Transferred(Call call, size_t& count) {
+Error Transferred(Call call, size_t& count) {
     for (;;) {
         ssize_t done = call();
         if (done < 0 && errno == EINTR) continue;
-        if (done < 0) return LastFault();
+        if (done < 0) return LastError();
         count = static_cast<size_t>(done);
-        return Fault::None;
+        return Error::None;
     }
 }
 
-Fault Opened(int fd, Handle& file) {
-    if (fd < 0) return LastFault();
+Error Opened(int fd, Handle& file) {
+    if (fd < 0) return LastError();
     file = fd;
-    return Fault::None;
+    return Error::None;
 }
 
 class PosixSystem : public System {
@@ -103,30 +105,30 @@ public:
     // Follows symbolic links so that the rename replaces the target, not the
     // link. A dangling link resolves to the missing target, which is then
     // created.
-    Fault Resolve(const Path& native, Path& target) override {
+    Error Resolve(const Path& native, Path& target) override {
         target = native;
         for (int hop = 0; hop < kMaxLinkHops; ++hop) {
             struct stat info;
-            if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return Fault::None;
+            if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return Error::None;
             char next[PATH_MAX];
             ssize_t length = readlink(target.c_str(), next, sizeof next);
-            if (length <= 0 || length == static_cast<ssize_t>(sizeof next)) return Fault::Other;
+            if (length <= 0 || length == static_cast<ssize_t>(sizeof next)) return Error::Other;
             std::string link(next, static_cast<size_t>(length));
             if (link.front() != '/') link.insert(0, FolderOf(target) + "/");
             target = link;
         }
-        return Fault::Other;
+        return Error::Other;
     }
 
-    Fault LookAt(const Path& path, Facts& facts) override {
+    Error LookAt(const Path& path, Facts& facts) override {
         facts = Facts();
         struct stat info;
         if (stat(path.c_str(), &info) != 0) {
-            Fault fault = LastFault();
-            if (fault != Fault::Missing) return fault;
+            Error fault = LastError();
+            if (fault != Error::Missing) return fault;
             // ENOTDIR or a missing folder on the way: the folder is missing.
             struct stat folder;
-            return stat(FolderOf(path).c_str(), &folder) == 0 ? Fault::None : Fault::Missing;
+            return stat(FolderOf(path).c_str(), &folder) == 0 ? Error::None : Error::Missing;
         }
         facts.kind = S_ISREG(info.st_mode) ? Kind::File : S_ISDIR(info.st_mode) ? Kind::Folder : Kind::Other;
         facts.writable = facts.kind == Kind::File && MayWrite(path, info);
@@ -134,104 +136,129 @@ public:
         facts.mode = info.st_mode & 07777;
         facts.owner = info.st_uid;
         facts.group = info.st_gid;
-        return Fault::None;
+        return Error::None;
     }
 
     // Not blocking: opening a pipe would otherwise wait for its other end;
     // and a terminal must not become the planner's.
-    Fault OpenToRead(const Path& path, Handle& file) override { return OpenPlain(path, O_RDONLY, file); }
-    Fault OpenToWrite(const Path& path, Handle& file) override { return OpenPlain(path, O_WRONLY, file); }
+    Error OpenToRead(const Path& path, Handle& file) override { return OpenPlain(path, O_RDONLY, file); }
+    Error OpenToWrite(const Path& path, Handle& file) override { return OpenPlain(path, O_WRONLY, file); }
 
-    Fault CreateNew(const Path& path, const Facts* like, Handle& file) override {
+    Error CreateNew(const Path& path, const Facts* like, Handle& file) override {
         int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, like ? 0600 : 0666);
-        Fault fault = Opened(fd, file);
-        if (fault != Fault::None || !like) return fault;
+        Error fault = Opened(fd, file);
+        if (fault != Error::None || !like) return fault;
         if (like->owner != geteuid() || like->group != getegid()) {
             (void)fchown(fd, like->owner, like->group);  // only root may; others keep their own
         }
-        if (fchmod(fd, like->mode) == 0) return Fault::None;
-        fault = LastFault();
+        if (fchmod(fd, like->mode) == 0) return Error::None;
+        fault = LastError();
         close(fd);
         unlink(path.c_str());
         return fault;
     }
 
-    Fault Read(Handle file, char* buffer, size_t size, size_t& got) override {
+    Error Read(Handle file, char* buffer, size_t size, size_t& got) override {
         return Transferred([&] { return read(static_cast<int>(file), buffer, size); }, got);
     }
 
-    Fault Write(Handle file, uint64_t offset, const char* data, size_t size, size_t& written) override {
-        if (offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) return Fault::TooLarge;
+    Error Write(Handle file, uint64_t offset, const char* data, size_t size, size_t& written) override {
+        if (offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) return Error::TooLarge;
         return Transferred([&] { return pwrite(static_cast<int>(file), data, size, static_cast<off_t>(offset)); },
                            written);
     }
 
-    // Linux secures the room without lengthening the file, so that a crash
-    // leaves no zeros after the old contents; elsewhere, or on a file system
-    // without that, posix_fallocate lengthens it.
-    Fault Reserve(Handle file, uint64_t size) override {
-        const int fd = static_cast<int>(file);
-        if (size > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) return Fault::TooLarge;
+    // Linux secures the room without lengthening the file, so that nothing
+    // but old or new text is ever seen in it. posix_fallocate is no fallback:
+    // it lengthens the file, and where the file system lacks fallocate, glibc
+    // emulates it by reading and writing a byte of each block, which a file
+    // opened for writing only refuses.
+    Error Reserve(Handle file, uint64_t size) override {
+        if (size > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) return Error::TooLarge;
 #ifdef FALLOC_FL_KEEP_SIZE
         int kept;
-        while ((kept = fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size))) != 0 && errno == EINTR) {
+        while ((kept = fallocate(static_cast<int>(file), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size))) != 0 &&
+               errno == EINTR) {
         }
-        if (kept == 0) return Fault::None;
-        if (errno != EOPNOTSUPP) return LastFault();
+        if (kept == 0) return Error::None;
+        if (errno != EOPNOTSUPP && errno != ENOSYS) return LastError();
+#else
+        (void)file;
 #endif
-        int error;
-        while ((error = posix_fallocate(fd, 0, static_cast<off_t>(size))) == EINTR) {
-        }
-        return FaultOf(error);
+        return Error::Unsupported;
     }
 
-    Fault SetLength(Handle file, uint64_t length) override {
-        if (length > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) return Fault::TooLarge;
-        return ftruncate(static_cast<int>(file), static_cast<off_t>(length)) == 0 ? Fault::None : LastFault();
+    Error SetLength(Handle file, uint64_t length) override {
+        if (length > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) return Error::TooLarge;
+        return ftruncate(static_cast<int>(file), static_cast<off_t>(length)) == 0 ? Error::None : LastError();
     }
 
-    Fault Flush(Handle file) override {
-        return fsync(static_cast<int>(file)) == 0 ? Fault::None : LastFault();
+    Error Flush(Handle file) override {
+        return fsync(static_cast<int>(file)) == 0 ? Error::None : LastError();
     }
 
-    Fault Close(Handle file) override {
-        return close(static_cast<int>(file)) == 0 ? Fault::None : LastFault();
+    Error Close(Handle file) override {
+        return close(static_cast<int>(file)) == 0 ? Error::None : LastError();
     }
 
     // rename(2) replaces an existing file in one step; `replace` needs no flag
     // here since every caller holds the lock and looked for the name first.
-    Fault Rename(const Path& from, const Path& to, bool) override {
-        return rename(from.c_str(), to.c_str()) == 0 ? Fault::None : LastFault();
+    Error Rename(const Path& from, const Path& to, bool) override {
+        return rename(from.c_str(), to.c_str()) == 0 ? Error::None : LastError();
     }
 
     // The folder's own fsync puts its names on the disk.
-    Fault SyncRename(const Path& folder, const Path&) override {
-        int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return LastFault();
-        Fault fault = fsync(fd) == 0 ? Fault::None : LastFault();
-        close(fd);
-        return fault;
+    Error SyncNames(const Path& folder, Handle) override {
+        return SyncFolder(folder);
     }
 
-    Fault Remove(const Path& path) override {
-        return unlink(path.c_str()) == 0 ? Fault::None : LastFault();
+    Error Remove(const Path& path) override {
+        return unlink(path.c_str()) == 0 ? Error::None : LastError();
     }
 
-    Fault List(const Path& folder, std::vector<Path>& names) override {
+    Error List(const Path& folder, std::vector<Path>& names) override {
         names.clear();
         DIR* listing = opendir(folder.c_str());
-        if (!listing) return LastFault();
+        if (!listing) return LastError();
         while (const dirent* entry = readdir(listing)) names.emplace_back(entry->d_name);
         closedir(listing);
-        return Fault::None;
+        return Error::None;
+    }
+
+    // Each missing folder made private to the user (the journals hold
+    // copies of the user's files), and its name synced into its parent.
+    Error MakeFolder(const Path& folder) override {
+        struct stat info;
+        if (stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? Error::None : Error::NotAFile;
+        const std::string parent = FolderOf(folder);
+        if (parent != folder) {
+            Error error = MakeFolder(parent);
+            if (error != Error::None) return error;
+        }
+        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return LastError();
+        return SyncFolder(parent);
+    }
+
+    // $XDG_STATE_HOME/lastora/journal, by default under ~/.local/state.
+    Path JournalFolder() override {
+        const char* state = std::getenv("XDG_STATE_HOME");
+        if (state && state[0] == '/') return std::string(state) + "/lastora/journal";
+        const char* home = std::getenv("HOME");
+        std::string homeFolder = home && home[0] == '/' ? home : "";
+        if (homeFolder.empty()) {
+            const passwd* user = getpwuid(geteuid());
+            if (!user || !user->pw_dir || user->pw_dir[0] != '/') return Path();
+            homeFolder = user->pw_dir;
+        }
+        return homeFolder + "/.local/state/lastora/journal";
     }
 
     // flock on the file's folder itself, so that no lock file is left behind,
     // not even where the folder takes no new file. Polled, so that a writer
     // that hangs makes ours fail in time rather than hang too.
-    Fault Lock(const Path& target, uint32_t waitMs, Handle& lock) override {
+    Error Lock(const Path& target, uint32_t waitMs, Handle& lock) override {
         int fd = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return LastFault();
+        if (fd < 0) return LastError();
         constexpr uint32_t kPollMs = 5;
         for (uint32_t waited = 0;; waited += kPollMs) {
             if (flock(fd, LOCK_EX | LOCK_NB) == 0) break;
@@ -240,12 +267,12 @@ public:
             if (errno != EWOULDBLOCK && errno != EINTR) break;
             if (waited >= waitMs) {
                 close(fd);
-                return Fault::InUse;
+                return Error::InUse;
             }
             Pause(kPollMs);
         }
         lock = fd;
-        return Fault::None;
+        return Error::None;
     }
 
     void Unlock(Handle lock) override {
@@ -267,7 +294,8 @@ public:
     // FAT (vfat, exFAT) keeps write times in two seconds or ten
     // milliseconds; others in nanoseconds, set from the kernel's coarse clock,
     // which ticks at least every 10 ms. Asked once a file system.
-    int64_t TimeResolution(const Path& path, uint64_t device) override {
+    int64_t TimeResolution(const Path& path, const FileStamp& stamp) override {
+        const uint64_t device = stamp.device;
         constexpr int64_t kClockTick = 20000000;
         constexpr int64_t kFat = 2000000000;
         static std::mutex guard;
@@ -292,17 +320,25 @@ public:
     }
 
 private:
+    static Error SyncFolder(const Path& folder) {
+        int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return LastError();
+        Error error = fsync(fd) == 0 ? Error::None : LastError();
+        close(fd);
+        return error;
+    }
+
     // A pipe or device that took the name after it was looked at is not used.
-    static Fault OpenPlain(const Path& path, int access, Handle& file) {
+    static Error OpenPlain(const Path& path, int access, Handle& file) {
         int fd = open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) return LastFault();
+        if (fd < 0) return LastError();
         struct stat info;
         if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
             close(fd);
-            return Fault::NotAFile;
+            return Error::NotAFile;
         }
         file = fd;
-        return Fault::None;
+        return Error::None;
     }
 };
 

@@ -10,6 +10,7 @@
 
 #include "AtomicFileSystem.h"
 #include "FolderEntryWindows.h"
+#include "SystemLibrary.h"
 
 namespace atomic_file::sys {
 namespace {
@@ -19,39 +20,39 @@ namespace {
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-Fault FaultOf(DWORD error) {
+Error ErrorOf(DWORD error) {
     switch (error) {
         case ERROR_SUCCESS:
-            return Fault::None;
+            return Error::None;
         case ERROR_FILE_NOT_FOUND:
         case ERROR_PATH_NOT_FOUND:
-            return Fault::Missing;
+            return Error::Missing;
         case ERROR_FILE_EXISTS:
         case ERROR_ALREADY_EXISTS:
-            return Fault::Exists;
+            return Error::Exists;
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
-            return Fault::InUse;
+            return Error::InUse;
         case ERROR_ACCESS_DENIED:
         case ERROR_WRITE_PROTECT:
-            return Fault::Refused;
+            return Error::Refused;
         case ERROR_FILENAME_EXCED_RANGE:
         case ERROR_BUFFER_OVERFLOW:
-            return Fault::TooLong;
+            return Error::TooLong;
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
-            return Fault::DiskFull;
+            return Error::DiskFull;
         default:
-            return Fault::Other;
+            return Error::Other;
     }
 }
 
-Fault LastFault() {
-    return FaultOf(GetLastError());
+Error LastError() {
+    return ErrorOf(GetLastError());
 }
 
-Fault Done(BOOL ok) {
-    return ok ? Fault::None : LastFault();
+Error Done(BOOL ok) {
+    return ok ? Error::None : LastError();
 }
 
 // "C:\x" and "\\server\share\x" in their long-path forms.
@@ -115,16 +116,16 @@ Path FolderOf(const Path& path) {
 
 // Only a file on disk: whatever else opens under the name (a pipe, a
 // device) is never read or written as one.
-Fault OpenDiskFile(const Path& path, DWORD access, Handle& file) {
+Error OpenDiskFile(const Path& path, DWORD access, Handle& file) {
     HANDLE opened =
         CreateFileW(path.c_str(), access, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (opened == INVALID_HANDLE_VALUE) return LastFault();
+    if (opened == INVALID_HANDLE_VALUE) return LastError();
     if (GetFileType(opened) != FILE_TYPE_DISK) {
         CloseHandle(opened);
-        return Fault::NotAFile;
+        return Error::NotAFile;
     }
     file = reinterpret_cast<Handle>(opened);
-    return Fault::None;
+    return Error::None;
 }
 
 class WindowsSystem : public System {
@@ -144,12 +145,12 @@ public:
         return wide;
     }
 
-    Fault Resolve(const Path& native, Path& target) override {
+    Error Resolve(const Path& native, Path& target) override {
         DWORD length = GetFullPathNameW(native.c_str(), 0, nullptr, nullptr);
-        if (length == 0) return LastFault();
+        if (length == 0) return LastError();
         std::wstring full(length, L'\0');
         length = GetFullPathNameW(native.c_str(), length, &full[0], nullptr);
-        if (length == 0 || length >= full.size()) return Fault::Other;
+        if (length == 0 || length >= full.size()) return Error::Other;
         full.resize(length);
         full = WithLongPathPrefix(full);
         // Opened for nothing but its name, sharing everything, so that no
@@ -161,14 +162,14 @@ public:
             CloseHandle(file);
         }
         target = full;
-        return Fault::None;
+        return Error::None;
     }
 
     // The volume serial and file index tell a replacement from the file
     // itself. Read from the folder's listing where it can tell (one call),
     // else from a handle on the file; where none can be had (a file about to
     // be deleted), the attributes alone serve, with no identity.
-    Fault LookAt(const Path& path, Facts& facts) override {
+    Error LookAt(const Path& path, Facts& facts) override {
         facts = Facts();
         const size_t split = path.find_last_of(L"\\/");
         FolderEntry entry;
@@ -178,13 +179,13 @@ public:
                       entry.written, entry.created, facts);
             facts.stamp.device = entry.volumeSerial;
             facts.stamp.identity = entry.fileIndex;
-            return Fault::None;
+            return Error::None;
         }
         HANDLE file = OpenForFacts(path);
         if (file == INVALID_HANDLE_VALUE) {
             DWORD error = GetLastError();
-            if (error == ERROR_FILE_NOT_FOUND) return Fault::None;
-            if (error == ERROR_PATH_NOT_FOUND) return Fault::Missing;
+            if (error == ERROR_FILE_NOT_FOUND) return Error::None;
+            if (error == ERROR_PATH_NOT_FOUND) return Error::Missing;
             return LookAtAttributes(path, facts);
         }
         BY_HANDLE_FILE_INFORMATION info;
@@ -193,151 +194,201 @@ public:
         CloseHandle(file);
         if (!onDisk) {
             facts.kind = Kind::Other;
-            return Fault::None;
+            return Error::None;
         }
         if (!known) return LookAtAttributes(path, facts);
         FillFacts(info.dwFileAttributes, info.nFileSizeHigh, info.nFileSizeLow, info.ftLastWriteTime,
                   info.ftCreationTime, facts);
         facts.stamp.device = info.dwVolumeSerialNumber;
         facts.stamp.identity = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-        return Fault::None;
+        return Error::None;
     }
 
-    Fault OpenToRead(const Path& path, Handle& file) override { return OpenDiskFile(path, GENERIC_READ, file); }
+    Error OpenToRead(const Path& path, Handle& file) override { return OpenDiskFile(path, GENERIC_READ, file); }
     // Shares reading and writing as a holder that lets us write must.
-    Fault OpenToWrite(const Path& path, Handle& file) override { return OpenDiskFile(path, GENERIC_WRITE, file); }
+    Error OpenToWrite(const Path& path, Handle& file) override { return OpenDiskFile(path, GENERIC_WRITE, file); }
 
-    Fault CreateNew(const Path& path, const Facts* like, Handle& file) override {
+    Error CreateNew(const Path& path, const Facts* like, Handle& file) override {
         DWORD kept = like ? (like->mode & kKeptAttributes) : FILE_ATTRIBUTE_ARCHIVE;
-        HANDLE created = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        // Deletion shared, so that the file can be moved while our handle
+        // stays open on it, to flush its new name by; nothing else shared.
+        HANDLE created = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                      kept ? kept : FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (created == INVALID_HANDLE_VALUE) return LastFault();
+        if (created == INVALID_HANDLE_VALUE) return LastError();
         if (like) {
             FILETIME time = FileTimeOf(like->created);
             SetFileTime(created, &time, nullptr, nullptr);
         }
         file = reinterpret_cast<Handle>(created);
-        return Fault::None;
+        return Error::None;
     }
 
-    Fault Read(Handle file, char* buffer, size_t size, size_t& got) override {
+    Error Read(Handle file, char* buffer, size_t size, size_t& got) override {
         DWORD count = 0;
-        if (!ReadFile(HandleOf(file), buffer, static_cast<DWORD>(size), &count, nullptr)) return LastFault();
+        if (!ReadFile(HandleOf(file), buffer, static_cast<DWORD>(size), &count, nullptr)) return LastError();
         got = count;
-        return Fault::None;
+        return Error::None;
     }
 
     // An offset given on a handle opened for synchronous access writes there.
-    Fault Write(Handle file, uint64_t offset, const char* data, size_t size, size_t& written) override {
+    Error Write(Handle file, uint64_t offset, const char* data, size_t size, size_t& written) override {
         OVERLAPPED at = {};
         at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
         at.OffsetHigh = static_cast<DWORD>(offset >> 32);
         DWORD count = 0;
-        if (!WriteFile(HandleOf(file), data, static_cast<DWORD>(size), &count, &at)) return LastFault();
+        if (!WriteFile(HandleOf(file), data, static_cast<DWORD>(size), &count, &at)) return LastError();
         written = count;
-        return Fault::None;
+        return Error::None;
     }
 
-    // SetEndOfFile allocates the room it lengthens a file by (NTFS marks the
-    // new bytes as not yet written and reads them as zeros; FAT writes the
-    // zeros), or fails with a full disk; the only way on XP.
-    Fault Reserve(Handle file, uint64_t size) override {
+    // The file's allocation size, set through ntdll (documented for drivers,
+    // there since NT and looked up at run time): room on the disk without a
+    // new length, where SetEndOfFile would lengthen the file with zeros that
+    // a crash could leave. Setting an allocation below the file's size would
+    // cut it, so only a larger one is asked for.
+    Error Reserve(Handle file, uint64_t size) override {
+        struct IoStatus {
+            LONG status;
+            ULONG_PTR information;
+        };
+        using SetInformation = LONG(WINAPI*)(HANDLE, IoStatus*, void*, ULONG, int);
+        static const SetInformation setInformation = reinterpret_cast<SetInformation>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtSetInformationFile")));
+        constexpr int kFileAllocationInformation = 19;
+        constexpr auto kDiskFull = static_cast<LONG>(0xC000007F);
+        constexpr auto kQuotaExceeded = static_cast<LONG>(0xC0000044);
         LARGE_INTEGER length;
-        if (!GetFileSizeEx(HandleOf(file), &length)) return LastFault();
-        if (static_cast<uint64_t>(length.QuadPart) >= size) return Fault::None;
-        return SetLength(file, size);
+        if (!GetFileSizeEx(HandleOf(file), &length)) return LastError();
+        if (static_cast<uint64_t>(length.QuadPart) >= size) return Error::None;
+        if (!setInformation) return Error::Unsupported;
+        IoStatus status{};
+        LARGE_INTEGER allocation;
+        allocation.QuadPart = static_cast<LONGLONG>(size);
+        const LONG result =
+            setInformation(HandleOf(file), &status, &allocation, sizeof allocation, kFileAllocationInformation);
+        if (result >= 0) return Error::None;
+        if (result == kDiskFull || result == kQuotaExceeded) return Error::DiskFull;
+        // Not supported by this file system, or by Wine: the journal covers a
+        // disk that fills up during the write.
+        return Error::Unsupported;
     }
 
-    Fault SetLength(Handle file, uint64_t length) override {
+    Error SetLength(Handle file, uint64_t length) override {
         LARGE_INTEGER at;
         at.QuadPart = static_cast<LONGLONG>(length);
-        if (!SetFilePointerEx(HandleOf(file), at, nullptr, FILE_BEGIN)) return LastFault();
+        if (!SetFilePointerEx(HandleOf(file), at, nullptr, FILE_BEGIN)) return LastError();
         return Done(SetEndOfFile(HandleOf(file)));
     }
-    Fault Flush(Handle file) override { return Done(FlushFileBuffers(HandleOf(file))); }
-    Fault Close(Handle file) override { return Done(CloseHandle(HandleOf(file))); }
+    Error Flush(Handle file) override { return Done(FlushFileBuffers(HandleOf(file))); }
+    Error Close(Handle file) override { return Done(CloseHandle(HandleOf(file))); }
 
     // MoveFileEx replaces the file in one step: the old file is never moved
     // aside first (as ReplaceFile does), so a crash leaves the old or the new
     // one under the name. Write-through promises the disk only for a move
-    // done as a copy and a delete; SyncRename makes it durable. Windows
+    // done as a copy and a delete; SyncNames makes it durable. Windows
     // refuses it while another program holds the file open, with a sharing
     // violation or access denied (NTFS before Windows 10 1709 even where the
     // holder shares deletion).
-    Fault Rename(const Path& from, const Path& to, bool replace) override {
+    Error Rename(const Path& from, const Path& to, bool replace) override {
         DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
-        if (MoveFileExW(from.c_str(), to.c_str(), flags)) return Fault::None;
+        if (MoveFileExW(from.c_str(), to.c_str(), flags)) return Error::None;
         DWORD error = GetLastError();
-        if (replace && error == ERROR_ACCESS_DENIED) return Fault::InUse;
-        return FaultOf(error);
+        if (replace && error == ERROR_ACCESS_DENIED) return Error::InUse;
+        return ErrorOf(error);
     }
 
-    // No folder can be flushed on Windows: the renamed file is, by a handle
-    // of its own, and with it its metadata and the log that holds its new name
-    // (FlushFileBuffers on NTFS and FAT alike).
-    Fault SyncRename(const Path&, const Path& renamed) override {
-        HANDLE file = CreateFileW(renamed.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return LastFault();
-        Fault fault = Done(FlushFileBuffers(file));
-        CloseHandle(file);
-        return fault;
-    }
+    // No folder can be flushed on Windows: the file moved or made there is,
+    // by the handle still open on it, and with it its metadata and the log
+    // that holds its new name (FlushFileBuffers on NTFS and FAT alike). No
+    // second opening, which a reader that came meanwhile could refuse.
+    Error SyncNames(const Path&, Handle moved) override { return Done(FlushFileBuffers(HandleOf(moved))); }
 
-    Fault Remove(const Path& path) override { return Done(DeleteFileW(path.c_str())); }
+    Error Remove(const Path& path) override { return Done(DeleteFileW(path.c_str())); }
 
     // Long names only: the short ones are the system's, never ours.
-    Fault List(const Path& folder, std::vector<Path>& names) override {
+    Error List(const Path& folder, std::vector<Path>& names) override {
         names.clear();
         WIN32_FIND_DATAW entry;
         HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
-        if (search == INVALID_HANDLE_VALUE) return LastFault();
+        if (search == INVALID_HANDLE_VALUE) return LastError();
         do {
             names.emplace_back(entry.cFileName);
         } while (FindNextFileW(search, &entry));
         FindClose(search);
-        return Fault::None;
+        return Error::None;
+    }
+
+    // Each missing folder made in turn; a new folder's name goes to the disk
+    // with the first file flushed in it.
+    Error MakeFolder(const Path& folder) override {
+        const DWORD attributes = GetFileAttributesW(folder.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES)
+            return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? Error::None : Error::NotAFile;
+        const Path parent = FolderOf(folder);
+        if (parent.size() < folder.size() && parent.size() > 7) {  // not past "\\?\C:\"
+            Error error = MakeFolder(parent);
+            if (error != Error::None) return error;
+        }
+        if (CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) return Error::None;
+        return LastError();
+    }
+
+    // "Lastora\Journal" in the user's local application data (on XP
+    // "Local Settings\Application Data" in the profile), which stays on this
+    // machine and is the user's own. Asked once.
+    Path JournalFolder() override {
+        static const Path folder = [] {
+            using FolderPathGetter = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPWSTR);
+            const auto getFolderPath = reinterpret_cast<FolderPathGetter>(
+                reinterpret_cast<void*>(GetProcAddress(LoadSystemLibrary(L"shell32.dll"), "SHGetFolderPathW")));
+            constexpr int kLocalAppData = 0x001c;  // CSIDL_LOCAL_APPDATA
+            constexpr int kCreate = 0x8000;        // CSIDL_FLAG_CREATE
+            wchar_t found[MAX_PATH] = {};
+            if (!getFolderPath || getFolderPath(nullptr, kLocalAppData | kCreate, nullptr, 0, found) < 0 || !found[0])
+                return Path();
+            return WithLongPathPrefix(found) + L"\\Lastora\\Journal";
+        }();
+        return folder;
     }
 
     // A named mutex for the file's folder, as POSIX locks the folder, so that
     // nothing is left in it, not even where it takes no new file. Its name
     // carries the folder's volume serial and file index, which every way of
     // naming the folder (another case, a short name, a SUBST drive, a link)
-    // shares, from XP on; where the folder cannot be opened, its path in upper
-    // case. In the global namespace so that planners in other log-on sessions
-    // meet it too (mutexes there need no privilege, from XP on). A holder's
-    // ending, crash or not, abandons it, and the next waiter then owns it.
-    Fault Lock(const Path& target, uint32_t waitMs, Handle& lock) override {
+    // shares, from XP on; where the folder cannot be looked at, its long
+    // path in upper case, or no save where even that cannot be had. In the global namespace so that planners in other
+    // log-on sessions meet it too (mutexes there need no privilege, from XP on). A holder's ending, crash or not,
+    // abandons it, and the next waiter then owns it.
+    Error Lock(const Path& target, uint32_t waitMs, Handle& lock) override {
         char name[80];
         const Path folder = FolderOf(target);
         Facts facts;
-        if (LookAt(folder, facts) == Fault::None && facts.kind == Kind::Folder && facts.stamp.identity != 0) {
+        if (LookAt(folder, facts) == Error::None && facts.kind == Kind::Folder && facts.stamp.identity != 0) {
             std::snprintf(name, sizeof name, "Global\\lastora-save-%08lx-%08lx%08lx",
                           static_cast<unsigned long>(facts.stamp.device),
                           static_cast<unsigned long>(facts.stamp.identity >> 32),
                           static_cast<unsigned long>(facts.stamp.identity & 0xFFFFFFFFu));
         } else {
-            // FNV-1a over the path in upper case: Windows names ignore case.
+            // FNV-1a over the folder's long path in upper case, which every
+            // spelling of it on this drive letter shares.
+            Path named;
+            if (!LongUpperPath(folder, named)) return Error::Other;
             uint64_t hash = 14695981039346656037ull;
-            for (wchar_t c : folder) {
-                if (c == L'/') c = L'\\';
-                if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
-                hash = (hash ^ static_cast<uint16_t>(c)) * 1099511628211ull;
-            }
+            for (wchar_t c : named) hash = (hash ^ static_cast<uint16_t>(c)) * 1099511628211ull;
             std::snprintf(name, sizeof name, "Global\\lastora-save-path-%08lx%08lx",
                           static_cast<unsigned long>(hash >> 32), static_cast<unsigned long>(hash & 0xFFFFFFFFu));
         }
         // Another user's planner, holding the mutex, may refuse us access to
         // it: the write then fails rather than risk undoing theirs.
         HANDLE mutex = CreateMutexA(nullptr, FALSE, name);
-        if (!mutex) return Fault::InUse;
+        if (!mutex) return Error::InUse;
         DWORD waited = WaitForSingleObject(mutex, waitMs);
         if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
             CloseHandle(mutex);
-            return Fault::InUse;
+            return Error::InUse;
         }
         lock = reinterpret_cast<Handle>(mutex);
-        return Fault::None;
+        return Error::None;
     }
 
     void Unlock(Handle lock) override {
@@ -356,7 +407,11 @@ public:
     // NTFS keeps write times in 100 ns, set from the system clock, which
     // ticks every 15.6 ms; FAT keeps two seconds, and a volume we cannot name
     // is taken for one. Asked once a volume.
-    int64_t TimeResolution(const Path& path, uint64_t device) override {
+    int64_t TimeResolution(const Path& path, const FileStamp& stamp) override {
+        // Only a stamp read from the file has its volume's serial: the
+        // fallback's zero names no volume, and is never kept.
+        const bool named = stamp.identity != 0;
+        const uint64_t device = stamp.device;
         constexpr int64_t kClockTick = 200000;
         constexpr int64_t kFat = 20000000;
         static CRITICAL_SECTION* guard = [] {
@@ -366,7 +421,7 @@ public:
         }();
         static auto* known = new std::map<uint64_t, int64_t>();
         EnterCriticalSection(guard);
-        auto found = known->find(device);
+        auto found = named ? known->find(device) : known->end();
         int64_t resolution = found != known->end() ? found->second : 0;
         LeaveCriticalSection(guard);
         if (resolution != 0) return resolution;
@@ -377,6 +432,7 @@ public:
             return kFat;  // not known now: the safe side, not kept
         }
         resolution = std::wstring(system) == L"NTFS" ? kClockTick : kFat;
+        if (!named) return resolution;
         EnterCriticalSection(guard);
         (*known)[device] = resolution;
         LeaveCriticalSection(guard);
@@ -392,6 +448,23 @@ public:
     }
 
 private:
+    // The path's long form (no 8.3 names) in upper case by the system's own
+    // case mapping, for all of Unicode, as names are compared.
+    static bool LongUpperPath(const Path& path, Path& upper) {
+        std::wstring slashed = path;
+        for (wchar_t& c : slashed) {
+            if (c == L'/') c = L'\\';
+        }
+        const DWORD length = GetLongPathNameW(slashed.c_str(), nullptr, 0);
+        if (length == 0) return false;
+        upper.assign(length, L'\0');
+        const DWORD got = GetLongPathNameW(slashed.c_str(), &upper[0], length);
+        if (got == 0 || got >= length) return false;
+        upper.resize(got);
+        CharUpperBuffW(&upper[0], static_cast<DWORD>(upper.size()));
+        return true;
+    }
+
     static void FillFacts(DWORD attributes, DWORD sizeHigh, DWORD sizeLow, const FILETIME& written,
                           const FILETIME& created, Facts& facts) {
         facts.kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? Kind::Folder : Kind::File;
@@ -402,15 +475,15 @@ private:
         facts.created = TimeValue(created);
     }
 
-    static Fault LookAtAttributes(const Path& path, Facts& facts) {
+    static Error LookAtAttributes(const Path& path, Facts& facts) {
         WIN32_FILE_ATTRIBUTE_DATA data;
         if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
             DWORD error = GetLastError();
-            return error == ERROR_FILE_NOT_FOUND ? Fault::None : FaultOf(error);
+            return error == ERROR_FILE_NOT_FOUND ? Error::None : ErrorOf(error);
         }
         FillFacts(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime,
                   data.ftCreationTime, facts);
-        return Fault::None;
+        return Error::None;
     }
 };
 

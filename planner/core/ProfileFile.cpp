@@ -79,7 +79,8 @@ std::string Kilobytes(uint64_t bytes) {
 
 }  // namespace
 
-std::string ProfileFile::WriteErrorText(const std::string& path, atomic_file::Failure failure, uint64_t roomNeeded) {
+std::string ProfileFile::WriteErrorText(const std::string& path, atomic_file::Failure failure,
+                                        const atomic_file::WriteDetails& details) {
     const std::string text = "Unable to write to " + path;
     std::string roomText;  // a text made for this failure
     const char* whatToDo = nullptr;
@@ -99,7 +100,7 @@ std::string ProfileFile::WriteErrorText(const std::string& path, atomic_file::Fa
                 "The folder's path is too long: move the aircraft's folder higher up and start the planner there";
             break;
         case atomic_file::Failure::DiskFull:
-            roomText = "The disk is full: the save needs at least " + Kilobytes(roomNeeded) +
+            roomText = "The disk is full: the save needs at least " + Kilobytes(details.roomNeeded) +
                        " more free on it. Make room on the disk and save again";
             whatToDo = roomText.c_str();
             break;
@@ -107,11 +108,20 @@ std::string ProfileFile::WriteErrorText(const std::string& path, atomic_file::Fa
             roomText = TooLargeText();
             whatToDo = roomText.c_str();
             break;
+        case atomic_file::Failure::NotOnDisk:
+            whatToDo =
+                "The new contents are in the file, but the system could not confirm that they are on the disk: save "
+                "again before the computer is switched off";
+            break;
         default:
             break;
     }
     // The error box ends the whole text with a period.
-    return whatToDo ? text + ".\n" + whatToDo : text;
+    std::string said = whatToDo ? text + ".\n" + whatToDo : text;
+    if (details.putBackLater) {
+        said += ".\nThe file could not be put back as it was at once: the planner puts it back when it next starts";
+    }
+    return said;
 }
 
 void ProfileFile::Write(const std::vector<Entry>& entries) {
@@ -125,6 +135,9 @@ void ProfileFile::Write(const std::vector<Entry>& entries) {
     update.change = [&](const std::string& current, std::string& updated) {
         utf16::Encoding encoding = utf16::EncodingOf(current);
         utf16::EightBit text = utf16::ToEightBit(current, encoding);
+        // NULs at the end are no text: what an interrupted write that had
+        // lengthened the file first (as older planners did) leaves behind.
+        text.text.erase(text.text.find_last_not_of('\0') + 1);
         for (const Entry& entry : entries) text.text = ini::WithValue(text.text, entry.section, entry.key, entry.value);
         updated = utf16::FromEightBit(text, encoding);
         written.contents = updated;
@@ -132,13 +145,13 @@ void ProfileFile::Write(const std::vector<Entry>& entries) {
         return true;
     };
     atomic_file::Failure failure = atomic_file::Failure::Other;
-    uint64_t roomNeeded = 0;
+    atomic_file::WriteDetails details;
     try {
-        failure = atomic_file::UpdateFile(path_, update, written.stamp, roomNeeded);
+        failure = atomic_file::UpdateFile(path_, update, written.stamp, details);
     } catch (const std::bad_alloc&) {
         failure = atomic_file::Failure::Other;
     }
-    if (failure != atomic_file::Failure::None) throw PlannerError(WriteErrorText(path_, failure, roomNeeded));
+    if (failure != atomic_file::Failure::None) throw PlannerError(WriteErrorText(path_, failure, details));
     written.status = Status::Ok;
     written.settled = atomic_file::StampIsSettled(path_, written.stamp);
     snapshot_ = std::move(written);

@@ -17,8 +17,10 @@
 // file is replaced atomically and durably (AtomicFile.h): a crash or a power
 // cut leaves all of a write's keys or none. Only where the folder takes no new
 // file or another program holds the file without letting it be replaced is
-// it written in place, as the Windows profile functions write it; a crash
-// during that write can leave it half written, as it can with them. A failed write
+// it written in place, as the Windows profile functions write it, with a
+// rollback journal that puts the old contents back at the next read where
+// the write did not finish (AtomicFile.h). NULs at the file's end are
+// dropped by a write. A failed write
 // throws PlannerError "Unable to write to <path as given>", followed, where
 // the reason is known, by a line that says what to do.
 //
@@ -72,8 +74,8 @@ public:
     void WriteInteger(const std::string& section, const std::string& key, int32_t value);
 
     // The error a failed write throws.
-    // `roomNeeded`: the bytes a full disk lacked.
-    static std::string WriteErrorText(const std::string& path, atomic_file::Failure failure, uint64_t roomNeeded = 0);
+    static std::string WriteErrorText(const std::string& path, atomic_file::Failure failure,
+                                      const atomic_file::WriteDetails& details = {});
 
 private:
     struct Snapshot {

@@ -24,8 +24,12 @@ std::set<std::string>* temporaries = nullptr;
 // A temporary file's name: hidden, naming its file and ours, unique.
 const std::regex kTemporaryName(R"(\.[A-Za-z]+\.cfg\.lastora-[0-9a-f]{8}\.tmp)");
 
+// A rollback journal's name: the file's device and inode.
+const std::regex kJournalName(R"([0-9a-f]{16}-[0-9a-f]{16}\.journal)");
+
 std::string Described(const std::string& path) {
     std::string name = path.substr(path.rfind('/') + 1);
+    if (std::regex_match(name, kJournalName)) return "journal";
     if (!std::regex_match(name, kTemporaryName)) return name;
     temporaries->insert(name);
     return "temporary";
@@ -131,10 +135,19 @@ TEST_F(ProfileFileDurabilityTest, DataIsOnDiskBeforeTheRenameAndTheRenameAfterIt
     EXPECT_EQ(names.size(), 3u) << "each temporary file has a name of its own";
 }
 
-// Where the folder takes no new file, the file is written in place: a longer
-// one gets its room on the disk before a byte is overwritten; a shorter one
-// has its new contents on the disk before its end is cut, and the cut after.
-TEST_F(ProfileFileDurabilityTest, InPlaceTheRoomComesFirstAndTheEndIsCutOnlyOnceTheNewContentsAreOnTheDisk) {
+// Where the folder takes no new file, the file is written in place: its old
+// contents go to a rollback journal on the disk, its name too, before a byte
+// is overwritten; a longer file gets its room on the disk first; a shorter
+// one has its new contents on the disk before its end is cut, and the cut
+// after; only then is the journal emptied on the disk.
+TEST_F(ProfileFileDurabilityTest, InPlaceTheJournalComesFirstAndGoesOnlyOnceTheNewContentsAreOnTheDisk) {
+    const std::vector<std::string> journalKept = {"write journal", "sync journal", "sync folder"};
+    const std::vector<std::string> journalEmptied = {"cut journal", "sync journal"};
+    auto around = [&](std::vector<std::string> inPlace) {
+        inPlace.insert(inPlace.begin(), journalKept.begin(), journalKept.end());
+        inPlace.insert(inPlace.end(), journalEmptied.begin(), journalEmptied.end());
+        return inPlace;
+    };
     const std::string longer = "[FUEL]\r\nLEFTMAIN=123456789\r\n";
     const std::string shorter = "[FUEL]\r\nLEFTMAIN=1\r\n";
     const struct {
@@ -143,12 +156,16 @@ TEST_F(ProfileFileDurabilityTest, InPlaceTheRoomComesFirstAndTheEndIsCutOnlyOnce
         std::string value;
         std::vector<std::string> events;
     } cases[] = {
-        {"a longer file", shorter, "123456789", {"reserve Aircraft.cfg", "write Aircraft.cfg", "sync Aircraft.cfg"}},
-        {"a shorter file",
-         longer,
-         "1",
-         {"write Aircraft.cfg", "sync Aircraft.cfg", "cut Aircraft.cfg", "sync Aircraft.cfg"}},
+        {"a longer file", shorter, "123456789",
+         around({"reserve Aircraft.cfg", "write Aircraft.cfg", "sync Aircraft.cfg"})},
+        {"a shorter file", longer, "1",
+         around({"write Aircraft.cfg", "sync Aircraft.cfg", "cut Aircraft.cfg", "sync Aircraft.cfg"})},
     };
+    // The journal folder made beforehand: its making syncs folders too.
+    fs::create_directories(state_ / "lastora" / "journal");
+    for (const fs::path& made : {state_ / "lastora", state_ / "lastora" / "journal"}) {
+        fs::permissions(made, fs::perms::all);
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::permissions(folder_, fs::perms::all);

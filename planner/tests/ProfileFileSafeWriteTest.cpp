@@ -240,8 +240,10 @@ TEST_F(ProfileFileSafeWriteTest, FileAboveTheSizeLimitReadsAsDefaultsAndRefusesW
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteBytes(At("Aircraft.cfg"), head);
-        fs::resize_file(At("Aircraft.cfg"), c.size);  // the rest is a hole of NULs
+        // Text up to the limit; past it, a hole of NULs, which is never read.
+        WriteBytes(At("Aircraft.cfg"),
+                   c.usable ? head + "; " + std::string(c.size - head.size() - 4, 'x') + "\r\n" : head);
+        if (!c.usable) fs::resize_file(At("Aircraft.cfg"), c.size);
         EXPECT_EQ(ProfileFile(".\\Aircraft.cfg").ReadInteger("WEIGHT_AND_BALANCE", "empty_weight", 43308),
                   c.usable ? 45750 : 43308);
         EXPECT_EQ(WriteError(".\\Aircraft.cfg"), c.usable ? "" : kTooLarge);
@@ -249,7 +251,7 @@ TEST_F(ProfileFileSafeWriteTest, FileAboveTheSizeLimitReadsAsDefaultsAndRefusesW
         EXPECT_EQ(Head(At("Aircraft.cfg"), head.size()),
                   c.usable ? "[WEIGHT_AND_BALANCE]\r\nempty_weight=43308\r\n" : head);
     }
-    fs::resize_file(At("Aircraft.cfg"), ProfileFile::kMaxBytes);
+    WriteBytes(At("Aircraft.cfg"), head + "; " + std::string(ProfileFile::kMaxBytes - head.size() - 4, 'x') + "\r\n");
     EXPECT_EQ(WriteError(".\\Aircraft.cfg", "Cargo_Capacity"), kTooLarge)
         << "a write that would take the file past the limit";
     EXPECT_EQ(fs::file_size(At("Aircraft.cfg")), ProfileFile::kMaxBytes);

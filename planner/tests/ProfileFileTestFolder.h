@@ -44,6 +44,13 @@ protected:
         folder_ = pattern;
         home_ = fs::current_path();
         fs::current_path(folder_);
+        // The rollback journals of writes in place go to a folder of the
+        // test's own, open to the other user some tests become.
+        std::string journals = (fs::temp_directory_path() / "profile-state-XXXXXX").string();
+        ASSERT_NE(mkdtemp(journals.data()), nullptr);
+        state_ = journals;
+        fs::permissions(state_, fs::perms::all);
+        setenv("XDG_STATE_HOME", state_.c_str(), 1);
     }
 
     void TearDown() override {
@@ -51,12 +58,15 @@ protected:
         std::error_code ignored;
         fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(folder_, ignored);
+        fs::remove_all(state_, ignored);
+        unsetenv("XDG_STATE_HOME");
     }
 
     fs::path At(const std::string& name) const { return folder_ / name; }
 
     fs::path folder_;
     fs::path home_;
+    fs::path state_;
 };
 
 }  // namespace profile_test

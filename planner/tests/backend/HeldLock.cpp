@@ -24,7 +24,7 @@ void* HoldOn(void* lock) {
 
 HeldLock::HeldLock(const std::string& path) {
     atomic_file::sys::System& system = atomic_file::sys::Real();
-    if (system.Resolve(system.Native(path), target_) == atomic_file::sys::Fault::None) Start();
+    if (system.Resolve(system.Native(path), target_) == atomic_file::sys::Error::None) Start();
 }
 
 HeldLock::HeldLock(AsGiven, const atomic_file::sys::Path& path) : target_(path) {
@@ -62,7 +62,7 @@ HeldLock::~HeldLock() {
 void HeldLock::Hold() {
     atomic_file::sys::System& system = atomic_file::sys::Real();
     atomic_file::sys::Handle lock = -1;
-    held_ = system.Lock(target_, 10000, lock) == atomic_file::sys::Fault::None;
+    held_ = system.Lock(target_, 10000, lock) == atomic_file::sys::Error::None;
     ready_ = true;
     while (held_ && !release_) system.Pause(1);
     if (held_) system.Unlock(lock);

@@ -1,13 +1,14 @@
 // The planner's two saves (the main window's and the weight settings' OK)
 // run against a simulated system with POSIX's and Windows' rules, ended after
 // every one of their system calls, killed or by a power cut, with every call
-// refused in turn, on a disk that fills up at every byte, and with another
-// writer coming between any two calls. Whatever happens, each file holds the
-// whole old plan or the whole new one (where the file is written in place, as
-// the Windows profile functions write, a crash may also leave part of the new
-// plan over the old one, but never the old one cut short), a finished save is
-// on the disk, a failed one leaves each file whole and says why, no writer's
-// key is lost, and the next save goes through and cleans up.
+// refused in turn (and then a power cut), on a disk that fills up at every
+// byte, and with another writer coming between any two calls. Whatever
+// happens, after the next start each file holds exactly the old contents or
+// exactly the new ones (a file written in place may be torn until then: its
+// rollback journal puts the old contents back), also where the next start
+// itself is cut short by a power cut; a finished save is on the disk, a
+// failed one says why, no writer's key is lost, and the next save goes
+// through, leaves no NUL and cleans up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,7 +24,7 @@
 
 namespace {
 
-using Fault = atomic_file::sys::Fault;
+using Error = atomic_file::sys::Error;
 using Rules = SimulatedSystem::Rules;
 
 const std::string kAircraft = "Aircraft.cfg";
@@ -37,12 +38,14 @@ const std::string kLongAircraft =
     "Fuel_Capacity=18250\r\nstation_load.0=11111,0.000000,0.000000,0.000000\r\n\r\n[FUEL]\r\n"
     "LEFTMAIN=0.000000,-16.666667,0.000000,760,0.000000\r\nLEFTAUX=0.000000,-29.166667,0.000000,760,0.000000\r\n"
     "RIGHTMAIN=0.000000,16.666667,0.000000,760,0.000000\r\nRIGHTAUX=0.000000,29.166667,0.000000,760,0.000000\r\n"
-    "; the maker's notes after the plan\r\n";
+    "; the maker's notes after the plan, long enough that the file spans two sectors of the disk: " +
+    std::string(200, '.') + "\r\n";
 // Values shorter than the ones the saves write, so that it grows.
 const std::string kShortAircraft =
     "[WEIGHT_AND_BALANCE]\r\nempty_weight=4\r\nmax_gross_weight=8\r\nCargo_Capacity=1\r\nFuel_Capacity=1\r\n"
     "station_load.0=1,0,0,0\r\n\r\n[FUEL]\r\nLEFTMAIN=0,-1,0,7,0\r\nLEFTAUX=0,-2,0,7,0\r\n"
-    "RIGHTMAIN=0,1,0,7,0\r\nRIGHTAUX=0,2,0,7,0\r\n";
+    "RIGHTMAIN=0,1,0,7,0\r\nRIGHTAUX=0,2,0,7,0\r\n; the maker's notes: " +
+    std::string(280, '.') + "\r\n";
 const std::string kOldSettings =
     "[tool_settings]\r\nstart_screen_delay=0\r\n\r\n[settings]\r\nCargo_Weight=11111\r\nFuel_Weight=18250\r\n";
 const Files kShrinking = {{kAircraft, kLongAircraft}, {kSettings, kOldSettings}};
@@ -56,6 +59,7 @@ struct Scene {
     bool takesNewFiles;
     Holder aircraftHolder;  // another program that holds Aircraft.cfg open
     bool shortWrites;
+    bool reservesNoRoom = false;  // the file system secures no room ahead
     bool inPlace() const { return !takesNewFiles || aircraftHolder != Holder::None; }
 };
 
@@ -66,6 +70,8 @@ const Scene kSetups[] = {
     {"Windows", Rules::Windows, true, Holder::None, false},
     {"Windows, short writes", Rules::Windows, true, Holder::None, true},
     {"Windows, a folder that takes no new file", Rules::Windows, false, Holder::None, false},
+    {"Windows, a folder that takes no new file, no room secured ahead", Rules::Windows, false, Holder::None, false,
+     true},
     {"Windows, Aircraft.cfg held by another program", Rules::Windows, true, Holder::SharingReadWrite, false},
     {"Windows, Aircraft.cfg held by one that shares deletion", Rules::Windows, true, Holder::SharingDeleteToo, false},
 };
@@ -102,6 +108,7 @@ SimulatedSystem MakeSystem(const Scene& setup, const Files& files) {
     SimulatedSystem system(setup.rules, files);
     system.takesNewFiles = setup.takesNewFiles;
     system.shortWrites = setup.shortWrites;
+    system.reservesNoRoom = setup.reservesNoRoom;
     if (setup.aircraftHolder == Holder::SharingReadWrite) system.held.insert(kAircraft);
     if (setup.aircraftHolder == Holder::SharingDeleteToo) system.heldSharingDelete.insert(kAircraft);
     return system;
@@ -140,40 +147,33 @@ Reference Undisturbed(const Scene& setup, SaveKind procedure, const Files& start
     return {plain.Seen(), run.savingFrom, system.Calls()};
 }
 
-// How a file's contents came to be.
-enum class Ending { None, Kill, PowerCut };
+// How a save was ended.
+enum class Ending { Kill, PowerCut };
 
-// What may be under a file's name while its save is under way, or after it.
-// Replaced in one step, the old or the new contents. Written in place, a kill
-// leaves a start of the new contents over the old ones (after which room
-// secured for more may read as zeros); a power cut leaves any mixture, sectors
-// of garbage included, but never the old contents cut short.
-bool Allowed(const std::string& contents, const std::string& before, const std::string& after, bool inPlace,
-             Ending ending) {
-    if (contents == before || contents == after) return true;
-    if (!inPlace || ending == Ending::None) return false;
-    const size_t longest = std::max(before.size(), after.size());
-    if (contents.size() < before.size() || contents.size() > longest) return false;
-    if (ending == Ending::PowerCut) return true;
-    std::string old = before;
-    old.resize(longest, '\0');
-    size_t written = 0;
-    while (written < contents.size() && written < after.size() && contents[written] == after[written]) ++written;
-    return contents.compare(written, std::string::npos, old, written, contents.size() - written) == 0;
+// The program started again in the folder that `files` are (both files
+// read, which puts back what an unfinished write in place left).
+SimulatedSystem NextStart(const Scene& setup, const Files& files) {
+    SimulatedSystem system = MakeSystem(setup, files);
+    atomic_file::sys::Use(&system);
+    ProfileFile(".\\" + kAircraft).ReadString("FUEL", "LEFTMAIN");
+    ProfileFile(".\\" + kSettings).ReadString("settings", "Cargo_Weight");
+    atomic_file::sys::Use(nullptr);
+    return system;
 }
 
-// "" when the folder is as a save may leave it, else what is wrong.
-std::string Whole(const Files& files, const Files& before, const Files& after, const Scene& setup, SaveKind procedure,
-                  Ending ending) {
+// "" when the folder, after the next start, holds each file exactly old or
+// exactly new, else what is wrong.
+std::string Whole(const Files& left, const Files& before, const Files& after, const Scene& setup, SaveKind procedure) {
+    const Files files = NextStart(setup, left).Seen();
     if (!files.count(kAircraft)) return "Aircraft.cfg is gone";
     const std::string& aircraft = files.at(kAircraft);
-    if (!Allowed(aircraft, before.at(kAircraft), after.at(kAircraft), setup.inPlace(), ending)) {
-        return "Aircraft.cfg holds part of a change";
+    if (aircraft != before.at(kAircraft) && aircraft != after.at(kAircraft)) {
+        return "Aircraft.cfg holds part of a change after the next start";
     }
     const std::string settings = files.count(kSettings) ? files.at(kSettings) : "";
     const std::string settingsBefore = before.count(kSettings) ? before.at(kSettings) : "";
-    if (!Allowed(settings, settingsBefore, after.at(kSettings), !setup.takesNewFiles, ending)) {
-        return "Lastora.cfg holds part of a plan";
+    if (settings != settingsBefore && settings != after.at(kSettings)) {
+        return "Lastora.cfg holds part of a plan after the next start";
     }
     if (procedure == SaveKind::Plan && aircraft != before.at(kAircraft) && settings != after.at(kSettings)) {
         return "Aircraft.cfg changed before Lastora.cfg";
@@ -182,31 +182,20 @@ std::string Whole(const Files& files, const Files& before, const Files& after, c
     return "";
 }
 
-const std::pair<const char*, const char*> kPlanKeys[] = {{"WEIGHT_AND_BALANCE", "empty_weight"},
-                                                         {"WEIGHT_AND_BALANCE", "max_gross_weight"},
-                                                         {"WEIGHT_AND_BALANCE", "Cargo_Capacity"},
-                                                         {"WEIGHT_AND_BALANCE", "Fuel_Capacity"},
-                                                         {"WEIGHT_AND_BALANCE", "station_load.0"},
-                                                         {"FUEL", "LEFTMAIN"},
-                                                         {"FUEL", "LEFTAUX"},
-                                                         {"FUEL", "RIGHTMAIN"},
-                                                         {"FUEL", "RIGHTAUX"}};
-
-// Whether the keys of `one` that the save changed from `before` to `after`
-// (changed true) or did not (changed false) read as in `other`.
-bool SameKeys(const std::string& one, const std::string& other, const std::string& before, const std::string& after,
-              bool changed) {
-    for (const auto& [section, key] : kPlanKeys) {
-        if ((ini::FindRawValue(before, section, key) != ini::FindRawValue(after, section, key)) != changed) continue;
-        if (ini::FindRawValue(one, section, key) != ini::FindRawValue(other, section, key)) return false;
+// The same where the next start is itself cut short by a power cut, at
+// its end: what it put back must be on the disk before its journal goes.
+std::string WholeAfterACutStart(const Files& left, const Files& before, const Files& after, const Scene& setup,
+                                SaveKind procedure, uint32_t seed) {
+    for (const Files& cut : NextStart(setup, left).AfterPowerCut(8, seed)) {
+        std::string wrong = Whole(cut, before, after, setup, procedure);
+        if (!wrong.empty()) return wrong + " (the start before it cut short by a power cut)";
     }
-    return true;
+    return "";
 }
 
 // The next start and save in the folder that `files` are: it goes through,
-// leaves the new plan and nothing of ours but the files and the copy.
-std::string NextSaveCleansUp(const Files& files, const Files& before, const Files& after, const Scene& setup,
-                             SaveKind procedure) {
+// leaves the new plan, no NUL, and nothing of ours but the files and the copy.
+std::string NextSaveCleansUp(const Files& files, const Files& after, const Scene& setup, SaveKind procedure) {
     SimulatedSystem system = MakeSystem(setup, files);
     Outcome run = RunProcedure(system, procedure);
     if (!run.boxes.empty()) return "the next save failed: " + run.boxes.front();
@@ -215,16 +204,9 @@ std::string NextSaveCleansUp(const Files& files, const Files& before, const File
         if (entry.first != kAircraft && entry.first != kSettings && entry.first != kCopy) {
             return "left behind: " + entry.first;
         }
+        if (entry.second.find('\0') != std::string::npos) return entry.first + " holds a NUL";
     }
-    // A file torn by an in-place write is no plan to keep; where it still
-    // holds the limits the save reads, the next save puts its own keys right.
-    const std::string& aircraft = files.at(kAircraft);
-    const std::string &old = before.at(kAircraft), &plan = after.at(kAircraft);
-    if (aircraft == old || aircraft == plan) {
-        if (now.at(kAircraft) != plan) return "the next save did not leave the new plan";
-    } else if (SameKeys(aircraft, plan, old, plan, false) && !SameKeys(now.at(kAircraft), plan, old, plan, true)) {
-        return "the next save did not put its keys right in a torn file";
-    }
+    if (now.at(kAircraft) != after.at(kAircraft)) return "the next save did not leave the new plan";
     return "";
 }
 
@@ -277,10 +259,17 @@ TEST(SaveSimulation, EndedAfterEveryCallKilledOrByAPowerCutEachFileIsWholeOldOrW
                 endings.emplace_back(Ending::PowerCut, std::move(files));
             }
             for (const auto& [ending, after] : endings) {
+                if (!checked.insert(after).second) continue;
                 const std::string how = where + (ending == Ending::PowerCut ? " by a power cut" : " by a kill");
-                failures.Add(how, Whole(after, *start, reference.saved, setup, procedure, ending), after);
-                if (after.count(kAircraft) && checked.insert(after).second) {
-                    failures.Add(how, NextSaveCleansUp(after, *start, reference.saved, setup, procedure), after);
+                failures.Add(how, Whole(after, *start, reference.saved, setup, procedure), after);
+                if (ending == Ending::Kill) {
+                    failures.Add(how,
+                                 WholeAfterACutStart(after, *start, reference.saved, setup, procedure,
+                                                     static_cast<uint32_t>(call)),
+                                 after);
+                }
+                if (after.count(kAircraft)) {
+                    failures.Add(how, NextSaveCleansUp(after, reference.saved, setup, procedure), after);
                 }
             }
         }
@@ -297,13 +286,15 @@ TEST(SaveSimulation, EndedAfterEveryCallKilledOrByAPowerCutEachFileIsWholeOldOrW
     });
 }
 
+// Refused, and then the power cut: what a failed save left, and what it put
+// back at once, must be on the disk as well.
 TEST(SaveSimulation, EveryCallRefusedInTurnTheSaveFailsVisiblyOrSavesAllAndLeavesEachFileWhole) {
-    static const Fault faults[] = {Fault::Missing, Fault::Exists,   Fault::InUse,    Fault::Refused,
-                                   Fault::TooLong, Fault::NotAFile, Fault::DiskFull, Fault::Other};
+    static const Error errors[] = {Error::Missing,  Error::Exists,   Error::InUse,       Error::Refused, Error::TooLong,
+                                   Error::NotAFile, Error::DiskFull, Error::Unsupported, Error::Other};
     ForEverySave([](const Scene& setup, const Files* start, SaveKind procedure, const Reference& reference) {
         Failures failures;
         for (int call = reference.savingFrom + 1; call <= reference.calls; ++call) {
-            for (Fault fault : faults) {
+            for (Error fault : errors) {
                 SimulatedSystem system = MakeSystem(setup, *start);
                 system.Refuse(call, fault);
                 Outcome run = RunProcedure(system, procedure);
@@ -313,8 +304,17 @@ TEST(SaveSimulation, EveryCallRefusedInTurnTheSaveFailsVisiblyOrSavesAllAndLeave
                 if (run.boxes.empty() && after.at(kAircraft) != reference.saved.at(kAircraft)) {
                     failures.Add(where, "no error shown, but the plan is not saved", after);
                 }
-                failures.Add(where, Whole(after, *start, reference.saved, setup, procedure, Ending::None), after);
-                failures.Add(where, NextSaveCleansUp(after, *start, reference.saved, setup, procedure), after);
+                if (system.writesAfterRename != 0) {
+                    failures.Add(where, "a file put in place by a rename was written again in place", after);
+                }
+                failures.Add(where, Whole(after, *start, reference.saved, setup, procedure), after);
+                failures.Add(where, NextSaveCleansUp(after, reference.saved, setup, procedure), after);
+                if (setup.inPlace()) {
+                    for (const Files& cut : system.AfterPowerCut(4, static_cast<uint32_t>(call))) {
+                        failures.Add(where + ", then a power cut",
+                                     Whole(cut, *start, reference.saved, setup, procedure), cut);
+                    }
+                }
             }
         }
         EXPECT_EQ(failures.count, 0) << failures.first;
@@ -322,8 +322,8 @@ TEST(SaveSimulation, EveryCallRefusedInTurnTheSaveFailsVisiblyOrSavesAllAndLeave
 }
 
 // The disk fills up at every byte the save writes: the save goes through, or
-// fails saying that the disk is full and leaves each file whole; where
-// Aircraft.cfg is written in place, it is left byte for byte as it was.
+// fails saying that the disk is full and leaves Aircraft.cfg byte for byte as
+// it was, at once, written in place or not.
 TEST(SaveSimulation, ADiskThatFillsUpAtAnyByteLeavesEachFileWholeAndSaysSo) {
     ForEverySave([](const Scene& setup, const Files* start, SaveKind procedure, const Reference& reference) {
         Failures failures;
@@ -334,10 +334,7 @@ TEST(SaveSimulation, ADiskThatFillsUpAtAnyByteLeavesEachFileWholeAndSaysSo) {
             Outcome run = RunProcedure(system, procedure);
             const Files after = system.Seen();
             const std::string where = std::to_string(free) + " bytes free";
-            failures.Add(where, Whole(after, *start, reference.saved, setup, procedure, Ending::None), after);
-            if (system.overwritesCutShort != 0) {
-                failures.Add(where, "a file was written in place without room for it first", after);
-            }
+            failures.Add(where, Whole(after, *start, reference.saved, setup, procedure), after);
             if (run.boxes.empty()) {
                 if (WithoutCopy(after) != WithoutCopy(reference.saved)) {
                     failures.Add(where, "no error shown, but the plan is not saved", after);
@@ -348,9 +345,12 @@ TEST(SaveSimulation, ADiskThatFillsUpAtAnyByteLeavesEachFileWholeAndSaysSo) {
             if (run.boxes.front().find("The disk is full: the save needs ") == std::string::npos) {
                 failures.Add(where, "the box does not say the disk is full: " + run.boxes.front(), after);
             }
+            if (after.at(kAircraft) != start->at(kAircraft) && after.at(kAircraft) != reference.saved.at(kAircraft)) {
+                failures.Add(where, "Aircraft.cfg is not as it was", after);
+            }
         }
-        // Written in place, a shrinking file needs no room at all.
-        EXPECT_TRUE(someFull || (start == &kShrinking && !setup.takesNewFiles));
+        // Even a file written in place needs room: for its journal.
+        EXPECT_TRUE(someFull);
         EXPECT_EQ(failures.count, 0) << failures.first;
     });
 }
@@ -414,6 +414,20 @@ TEST(SaveSimulation, AnotherWriterBetweenAnyTwoCallsLosesNoKeyAndNeitherDoWe) {
             }
             EXPECT_EQ(failures.count, 0) << failures.first;
         }
+    }
+}
+
+// NULs at the end of Aircraft.cfg, as an older planner's interrupted write
+// left them, are gone after the next save, written in place or not.
+TEST(SaveSimulation, NulsThatAnInterruptedWriteLeftAreNotCarriedOn) {
+    for (const Scene& setup : kSetups) {
+        SCOPED_TRACE(setup.name);
+        const Files padded = {{kAircraft, kShortAircraft + std::string(137, '\0')}, {kSettings, kOldSettings}};
+        SimulatedSystem system = MakeSystem(setup, padded);
+        Outcome run = RunProcedure(system, SaveKind::Plan);
+        ASSERT_TRUE(run.boxes.empty()) << run.boxes.front();
+        EXPECT_EQ(system.Seen().at(kAircraft), Undisturbed(setup, SaveKind::Plan, kGrowing).saved.at(kAircraft))
+            << "the file as a save leaves it without the NULs";
     }
 }
 

@@ -30,15 +30,36 @@ bool IsShortName(const std::string& name) {
 }  // namespace
 
 SimulatedSystem::SimulatedSystem(Rules rules, const Files& files)
-    : rules_(rules), folder_(rules == Rules::Posix ? "/fly" : "C:\\Flight Plans") {
+    : rules_(rules),
+      folder_(rules == Rules::Posix ? "/fly" : "C:\\Flight Plans"),
+      journalFolder_(rules == Rules::Posix ? "/home/pilot/.local/state/lastora/journal"
+                                           : "C:\\Documents and Settings\\pilot\\Local Settings\\Application "
+                                             "Data\\Lastora\\Journal") {
     for (const auto& [name, contents] : files) {
         NodePtr node = NewNode(name);
+        // A file keeps its identity from one run to the next, as a journal
+        // that names it expects: taken from its name.
+        node->id = 1;
+        for (char c : name) node->id = (node->id ^ static_cast<unsigned char>(c)) * 1099511628211ull;
         node->data = node->durable = contents;
         node->allocated = contents.size();
         names_[name] = node;
     }
-    durable_ = names_;
+    for (int folder : {0, 1}) folders_[folder].durable = NamesIn(folder);
     capacity_ = Used();
+}
+
+SimulatedSystem::Names_ SimulatedSystem::NamesIn(int folder) const {
+    Names_ names;
+    for (const auto& entry : names_) {
+        if (FolderIndex(entry.first) == folder) names.insert(entry);
+    }
+    return names;
+}
+
+void SimulatedSystem::NamesChanged(const std::string& name) {
+    const int folder = FolderIndex(name);
+    folders_[folder].pending.push_back(NamesIn(folder));
 }
 
 std::string SimulatedSystem::ShortFolder() const {
@@ -143,12 +164,12 @@ std::string SimulatedSystem::NextTag() const {
     return tag;
 }
 
-std::optional<SimulatedSystem::Fault> SimulatedSystem::Enter(bool mayThrow) {
+std::optional<SimulatedSystem::Error> SimulatedSystem::Enter(bool mayThrow) {
     ++clock_;
     if (process_ != 1) return std::nullopt;  // the other writer is not counted
     if (ended_) {
         if (mayThrow) throw ProgramEnded();
-        return Fault::None;  // a handle closed while the program unwinds: nothing happens
+        return Error::None;  // a handle closed while the program unwinds: nothing happens
     }
     ++calls_;
     auto writer = writers_.find(calls_);
@@ -164,7 +185,7 @@ std::optional<SimulatedSystem::Fault> SimulatedSystem::Enter(bool mayThrow) {
     if (endAfter_ >= 0 && calls_ > endAfter_) {
         ended_ = true;
         if (mayThrow) throw ProgramEnded();
-        return Fault::None;
+        return Error::None;
     }
     auto refusal = refusals_.find(calls_);
     if (refusal != refusals_.end()) return refusal->second;
@@ -178,6 +199,7 @@ std::optional<std::string> SimulatedSystem::NameIn(const Path& path) const {
     // The program's own names are relative to its folder; Windows knows the
     // folder by its short name too.
     const std::string folder = path.substr(0, split);
+    if (Same(folder, journalFolder_)) return kJournal + path.substr(split + 1);
     if (!Same(folder, folder_) && folder != "." && !(rules_ == Rules::Windows && Same(folder, ShortFolder()))) {
         return std::nullopt;
     }
@@ -198,94 +220,93 @@ SimulatedSystem::Path SimulatedSystem::Native(const std::string& given) const {
 
 // The program runs in our folder. Windows gives an existing file's own name
 // (its final path), in whatever case or length it was asked for.
-SimulatedSystem::Fault SimulatedSystem::Resolve(const Path& native, Path& target) {
+SimulatedSystem::Error SimulatedSystem::Resolve(const Path& native, Path& target) {
     if (auto refused = Enter()) return *refused;
     target = native;
     std::optional<std::string> name = NameIn(native);
-    if (!name) return Fault::None;
+    if (!name) return Error::None;
     auto found = rules_ == Rules::Windows ? Find(*name) : names_.end();
     target = folder_ + Names().separator + (found == names_.end() ? *name : found->first);
-    return Fault::None;
+    return Error::None;
 }
 
-SimulatedSystem::Fault SimulatedSystem::LookAt(const Path& path, Facts& facts) {
+SimulatedSystem::Error SimulatedSystem::LookAt(const Path& path, Facts& facts) {
     if (auto refused = Enter()) return *refused;
     facts = Facts();
-    if (Same(path, folder_) || path == "." || (rules_ == Rules::Windows && Same(path, ShortFolder()))) {
+    if (Same(path, folder_) || path == "." || Same(path, journalFolder_) ||
+        (rules_ == Rules::Windows && Same(path, ShortFolder()))) {
         facts.kind = Kind::Folder;
-        return Fault::None;
+        return Error::None;
     }
     std::optional<std::string> name = NameIn(path);
-    if (!name) return Fault::Missing;
+    if (!name) return Error::Missing;
     auto found = Find(*name);
-    if (found == names_.end()) return Fault::None;
+    if (found == names_.end()) return Error::None;
     const Node& node = *found->second;
     facts.kind = Kind::File;
     facts.writable = !node.readOnly;
     facts.stamp = {1, node.id, node.data.size(), node.writeTime};
     facts.mode = 0644;
-    return Fault::None;
+    return Error::None;
 }
 
-SimulatedSystem::Fault SimulatedSystem::OpenToRead(const Path& path, Handle& file) {
+SimulatedSystem::Error SimulatedSystem::OpenToRead(const Path& path, Handle& file) {
     if (auto refused = Enter()) return *refused;
     std::optional<std::string> name = NameIn(path);
     auto found = name ? Find(*name) : names_.end();
-    if (found == names_.end()) return Fault::Missing;
+    if (found == names_.end()) return Error::Missing;
     file = nextHandle_++;
     open_[file] = {found->second, 0};
-    return Fault::None;
+    return Error::None;
 }
 
-SimulatedSystem::Fault SimulatedSystem::OpenToWrite(const Path& path, Handle& file) {
+SimulatedSystem::Error SimulatedSystem::OpenToWrite(const Path& path, Handle& file) {
     if (auto refused = Enter()) return *refused;
     std::optional<std::string> name = NameIn(path);
     auto found = name ? Find(*name) : names_.end();
-    if (found == names_.end()) return Fault::Missing;
-    if (found->second->readOnly) return Fault::Refused;
+    if (found == names_.end()) return Error::Missing;
+    if (found->second->readOnly) return Error::Refused;
+    if (found->second->renamed) ++writesAfterRename;
     file = nextHandle_++;
     open_[file] = {found->second, 0};
-    return Fault::None;
+    return Error::None;
 }
 
-SimulatedSystem::Fault SimulatedSystem::CreateNew(const Path& path, const Facts*, Handle& file) {
+SimulatedSystem::Error SimulatedSystem::CreateNew(const Path& path, const Facts*, Handle& file) {
     if (auto refused = Enter()) return *refused;
     std::optional<std::string> name = NameIn(path);
-    if (!name) return Fault::Missing;
+    if (!name) return Error::Missing;
     created.push_back(*name);
-    if (Find(*name) != names_.end()) return Fault::Exists;
-    if (!takesNewFiles) return Fault::Refused;
+    if (Find(*name) != names_.end()) return Error::Exists;
+    if (!takesNewFiles && FolderIndex(*name) == 0) return Error::Refused;
     NodePtr node = NewNode(*name);
     names_[*name] = node;
-    NamesChanged();
+    NamesChanged(*name);
     file = nextHandle_++;
     open_[file] = {node, 0};
-    return Fault::None;
+    return Error::None;
 }
 
-SimulatedSystem::Fault SimulatedSystem::Read(Handle file, char* buffer, size_t size, size_t& got) {
+SimulatedSystem::Error SimulatedSystem::Read(Handle file, char* buffer, size_t size, size_t& got) {
     if (auto refused = Enter()) return *refused;
     Open& open = open_.at(file);
     got = std::min(size, open.node->data.size() - std::min(open.position, open.node->data.size()));
     std::copy_n(open.node->data.data() + open.position, got, buffer);
     open.position += got;
-    return Fault::None;
+    return Error::None;
 }
 
 // Short where asked to be, or where the disk fills up within it: the bytes
 // that fit are written; a write that fits none fails with a full disk.
-SimulatedSystem::Fault SimulatedSystem::Write(Handle file, uint64_t offset, const char* data, size_t size,
+SimulatedSystem::Error SimulatedSystem::Write(Handle file, uint64_t offset, const char* data, size_t size,
                                               size_t& written) {
     if (auto refused = Enter()) return *refused;
     Node& node = *open_.at(file).node;
     if (shortWrites && size > 1) size = (size + 1) / 2;
     if (freeBytes) {
         const uint64_t room = capacity_ + *freeBytes - Used() + node.allocated;
-        if (offset + size > room) {
-            size = room > offset ? static_cast<size_t>(room - offset) : 0;
-            if (!node.durable.empty()) ++overwritesCutShort;
-        }
-        if (size == 0) return Fault::DiskFull;
+        if (offset + size > room) size = room > offset ? static_cast<size_t>(room - offset) : 0;
+        if (size == 0) return Error::DiskFull;
     }
     Allocate(node, offset + size);
     if (node.data.size() < offset + size) node.data.resize(offset + size);
@@ -293,69 +314,58 @@ SimulatedSystem::Fault SimulatedSystem::Write(Handle file, uint64_t offset, cons
     node.pending.push_back({true, offset, std::string(data, size), 0});
     Touch(node);
     written = size;
-    return Fault::None;
+    return Error::None;
 }
 
-// POSIX secures the room and keeps the length (Linux's fallocate); Windows
-// lengthens the file with zeros (SetEndOfFile), as far as the disk has room
-// even when it has not enough.
-SimulatedSystem::Fault SimulatedSystem::Reserve(Handle file, uint64_t size) {
+// Room secured without a new length, where the file system can.
+SimulatedSystem::Error SimulatedSystem::Reserve(Handle file, uint64_t size) {
     if (auto refused = Enter()) return *refused;
-    Node& node = *open_.at(file).node;
-    const bool fits = Allocate(node, size);
-    if (rules_ == Rules::Windows && node.data.size() < size) {
-        const uint64_t reached =
-            fits ? size : std::max<uint64_t>(node.data.size(), capacity_ + *freeBytes - Used() + node.allocated);
-        Allocate(node, reached);
-        node.data.resize(reached);
-        node.pending.push_back({false, 0, "", reached});
-        Touch(node);
-    }
-    return fits ? Fault::None : Fault::DiskFull;
+    if (reservesNoRoom) return Error::Unsupported;
+    return Allocate(*open_.at(file).node, size) ? Error::None : Error::DiskFull;
 }
 
-SimulatedSystem::Fault SimulatedSystem::SetLength(Handle file, uint64_t length) {
+SimulatedSystem::Error SimulatedSystem::SetLength(Handle file, uint64_t length) {
     if (auto refused = Enter()) return *refused;
     Node& node = *open_.at(file).node;
-    if (length > node.data.size() && rules_ == Rules::Windows && !Allocate(node, length)) return Fault::DiskFull;
+    if (length > node.data.size() && rules_ == Rules::Windows && !Allocate(node, length)) return Error::DiskFull;
     node.data.resize(length);
     if (length < node.allocated) node.allocated = length;
     node.pending.push_back({false, 0, "", length});
     Touch(node);
-    return Fault::None;
+    return Error::None;
 }
 
-SimulatedSystem::Fault SimulatedSystem::Flush(Handle file) {
+SimulatedSystem::Error SimulatedSystem::Flush(Handle file) {
     if (auto refused = Enter()) return *refused;
     Node& node = *open_.at(file).node;
     node.durable = node.data;
     node.pending.clear();
-    return Fault::None;
+    return Error::None;
 }
 
-SimulatedSystem::Fault SimulatedSystem::Close(Handle file) {
+SimulatedSystem::Error SimulatedSystem::Close(Handle file) {
     if (auto refused = Enter(false)) {
         if (!ended_) open_.erase(file);
         return *refused;
     }
     open_.erase(file);
-    return Fault::None;
+    return Error::None;
 }
 
-SimulatedSystem::Fault SimulatedSystem::Rename(const Path& from, const Path& to, bool replace) {
+SimulatedSystem::Error SimulatedSystem::Rename(const Path& from, const Path& to, bool replace) {
     if (auto refused = Enter()) return *refused;
     std::optional<std::string> fromName = NameIn(from);
     std::optional<std::string> toName = NameIn(to);
     auto source = fromName ? Find(*fromName) : names_.end();
-    if (!toName || source == names_.end()) return Fault::Missing;
+    if (!toName || source == names_.end()) return Error::Missing;
     auto existing = Find(*toName);
     if (rules_ == Rules::Windows) {
-        if (existing != names_.end() && !replace) return Fault::Exists;
+        if (existing != names_.end() && !replace) return Error::Exists;
         // Any holder stands in the way of a replace, even one that shares
         // deletion (NTFS before Windows 10 1709).
         for (const auto& entry : {source, existing}) {
             if (entry == names_.end()) continue;
-            if (held.count(entry->first) || heldSharingDelete.count(entry->first)) return Fault::InUse;
+            if (held.count(entry->first) || heldSharingDelete.count(entry->first)) return Error::InUse;
         }
     }
     NodePtr node = source->second;
@@ -363,53 +373,70 @@ SimulatedSystem::Fault SimulatedSystem::Rename(const Path& from, const Path& to,
     existing = Find(*toName);
     if (existing != names_.end()) names_.erase(existing);
     names_[*toName] = node;
-    NamesChanged();
-    return Fault::None;
+    node->renamed = true;
+    NamesChanged(*toName);
+    return Error::None;
 }
 
-// POSIX syncs the folder: its names reach the disk. Windows flushes the
-// renamed file: its data, and the log that holds every name change so far.
-SimulatedSystem::Fault SimulatedSystem::SyncRename(const Path& folder, const Path& renamed) {
+// POSIX syncs the folder: its names reach the disk. Windows flushes the file
+// moved or made there: its data, and the log that holds the folder's name
+// changes so far.
+SimulatedSystem::Error SimulatedSystem::SyncNames(const Path& folder, Handle moved) {
     if (auto refused = Enter()) return *refused;
-    if (!Same(folder, folder_)) return Fault::Missing;
-    if (rules_ == Rules::Windows) {
-        std::optional<std::string> name = NameIn(renamed);
-        auto found = name ? Find(*name) : names_.end();
-        if (found == names_.end()) return Fault::Missing;
-        found->second->durable = found->second->data;
-        found->second->pending.clear();
+    int index = 0;
+    if (Same(folder, journalFolder_)) {
+        index = 1;
+    } else if (!Same(folder, folder_)) {
+        return Error::Missing;
     }
-    durable_ = names_;
-    pendingNames_.clear();
-    return Fault::None;
+    if (rules_ == Rules::Windows) {
+        auto found = open_.find(moved);
+        if (found == open_.end()) return Error::Other;
+        found->second.node->durable = found->second.node->data;
+        found->second.node->pending.clear();
+    }
+    folders_[index].durable = NamesIn(index);
+    folders_[index].pending.clear();
+    return Error::None;
 }
 
-SimulatedSystem::Fault SimulatedSystem::Remove(const Path& path) {
+SimulatedSystem::Error SimulatedSystem::Remove(const Path& path) {
     if (auto refused = Enter()) return *refused;
     std::optional<std::string> name = NameIn(path);
     auto found = name ? Find(*name) : names_.end();
-    if (found == names_.end()) return Fault::Missing;
-    if (rules_ == Rules::Windows && held.count(found->first)) return Fault::InUse;
+    if (found == names_.end()) return Error::Missing;
+    if (rules_ == Rules::Windows && held.count(found->first)) return Error::InUse;
+    const std::string removed = found->first;
     names_.erase(found);
-    NamesChanged();
-    return Fault::None;
+    NamesChanged(removed);
+    return Error::None;
 }
 
-SimulatedSystem::Fault SimulatedSystem::List(const Path& folder, std::vector<Path>& names) {
+SimulatedSystem::Error SimulatedSystem::List(const Path& folder, std::vector<Path>& names) {
     if (auto refused = Enter()) return *refused;
-    if (!Same(folder, folder_)) return Fault::Missing;
+    const bool journal = Same(folder, journalFolder_);
+    if (!journal && !Same(folder, folder_)) return Error::Missing;
     names.clear();
-    for (const auto& entry : names_) names.push_back(entry.first);
-    return Fault::None;
+    for (const auto& entry : names_) {
+        if (FolderIndex(entry.first) == static_cast<int>(journal))
+            names.push_back(entry.first.substr(journal ? kJournal.size() : 0));
+    }
+    return Error::None;
 }
 
-SimulatedSystem::Fault SimulatedSystem::Lock(const Path&, uint32_t, Handle& lock) {
+// Both folders are there from the start.
+SimulatedSystem::Error SimulatedSystem::MakeFolder(const Path& folder) {
     if (auto refused = Enter()) return *refused;
-    if (lockHolder_ != 0 && lockHolder_ != process_) return Fault::InUse;
+    return Same(folder, journalFolder_) || Same(folder, folder_) ? Error::None : Error::Refused;
+}
+
+SimulatedSystem::Error SimulatedSystem::Lock(const Path&, uint32_t, Handle& lock) {
+    if (auto refused = Enter()) return *refused;
+    if (lockHolder_ != 0 && lockHolder_ != process_) return Error::InUse;
     lockHolder_ = process_;
     ++lockDepth_;
     lock = nextHandle_++;
-    return Fault::None;
+    return Error::None;
 }
 
 void SimulatedSystem::Unlock(Handle) {
@@ -417,49 +444,73 @@ void SimulatedSystem::Unlock(Handle) {
     if (--lockDepth_ == 0) lockHolder_ = 0;
 }
 
+size_t SimulatedSystem::Sectors(const Change& change) {
+    if (!change.isWrite || change.bytes.empty()) return 1;
+    const size_t first = static_cast<size_t>(change.offset) / kSector;
+    const size_t last = (static_cast<size_t>(change.offset) + change.bytes.size() - 1) / kSector;
+    return last - first + 1;
+}
+
 // The node's contents on the disk with each pending change reaching it as
-// `choices` says: 0 not at all, 1 whole, 2 (a write) as garbage in the
-// sectors it touches.
+// `choices` says, one choice for a length change (0 not at all, 1 yes) and
+// one for each sector a write touches (0 not at all, 1 whole, 2 as garbage).
 std::string SimulatedSystem::Applied(const Node& node, const std::vector<int>& choices) {
     std::string contents = node.durable;
-    for (size_t i = 0; i < node.pending.size(); ++i) {
-        const Change& change = node.pending[i];
-        if (choices[i] == 0) continue;
+    size_t choice = 0;
+    for (const Change& change : node.pending) {
         if (!change.isWrite) {
-            contents.resize(change.length);
+            if (choices[choice++] != 0) contents.resize(change.length);
             continue;
         }
-        const size_t end = static_cast<size_t>(change.offset) + change.bytes.size();
-        if (contents.size() < end) contents.resize(end);
-        if (choices[i] == 1) {
-            std::copy(change.bytes.begin(), change.bytes.end(), contents.begin() + static_cast<long>(change.offset));
-        } else {
-            const size_t first = static_cast<size_t>(change.offset) / kSector * kSector;
-            const size_t last = std::min(contents.size(), (end + kSector - 1) / kSector * kSector);
-            std::fill(contents.begin() + static_cast<long>(first), contents.begin() + static_cast<long>(last),
-                      kGarbage);
+        const size_t start = static_cast<size_t>(change.offset);
+        const size_t end = start + change.bytes.size();
+        const size_t sectors = Sectors(change);
+        const size_t firstSector = start / kSector;
+        bool reached = false;
+        for (size_t i = 0; i < sectors; ++i) reached = reached || choices[choice + i] != 0;
+        if (reached && contents.size() < end) contents.resize(end);
+        for (size_t i = 0; i < sectors; ++i, ++choice) {
+            const size_t sectorStart = (firstSector + i) * kSector;
+            const size_t sectorEnd = sectorStart + kSector;
+            if (choices[choice] == 1) {
+                const size_t from = std::max(start, sectorStart), to = std::min(end, sectorEnd);
+                std::copy(change.bytes.begin() + static_cast<long>(from - start),
+                          change.bytes.begin() + static_cast<long>(to - start),
+                          contents.begin() + static_cast<long>(from));
+            } else if (choices[choice] == 2) {
+                std::fill(contents.begin() + static_cast<long>(sectorStart),
+                          contents.begin() + static_cast<long>(std::min(contents.size(), sectorEnd)), kGarbage);
+            }
         }
     }
     return contents;
 }
 
 std::vector<Files> SimulatedSystem::AfterPowerCut(size_t limit, uint32_t seed) const {
-    // The folder's names: the last sync's, and then any prefix of the changes
-    // since (a journal writes them in order).
-    std::vector<const Names_*> folders = {&durable_};
-    for (const Names_& names : pendingNames_) folders.push_back(&names);
-    // Each pending change of each file the folders name: two or three ways.
+    // Each folder's names: the last sync's, and then any prefix of the
+    // changes since (a journal writes them in order).
+    std::vector<std::vector<const Names_*>> options(2);
+    for (int folder : {0, 1}) {
+        options[folder].push_back(&folders_[folder].durable);
+        for (const Names_& names : folders_[folder].pending) options[folder].push_back(&names);
+    }
+    // Each pending change of each file the folders name: two or three ways,
+    // a write's for each of its sectors.
     std::vector<const Node*> nodes;
-    for (const Names_* names : folders) {
-        for (const auto& entry : *names) {
-            if (std::find(nodes.begin(), nodes.end(), entry.second.get()) == nodes.end()) {
-                nodes.push_back(entry.second.get());
+    for (const auto& folder : options) {
+        for (const Names_* names : folder) {
+            for (const auto& entry : *names) {
+                if (std::find(nodes.begin(), nodes.end(), entry.second.get()) == nodes.end()) {
+                    nodes.push_back(entry.second.get());
+                }
             }
         }
     }
-    std::vector<size_t> radix = {folders.size()};
+    std::vector<size_t> radix = {options[0].size(), options[1].size()};
     for (const Node* node : nodes) {
-        for (const Change& change : node->pending) radix.push_back(change.isWrite ? 3 : 2);
+        for (const Change& change : node->pending) {
+            for (size_t i = 0; i < Sectors(change); ++i) radix.push_back(change.isWrite ? 3 : 2);
+        }
     }
     double combinations = 1;
     for (size_t ways : radix) combinations *= static_cast<double>(ways);
@@ -467,13 +518,17 @@ std::vector<Files> SimulatedSystem::AfterPowerCut(size_t limit, uint32_t seed) c
     auto outcome = [&](const std::vector<size_t>& digits) {
         Files files;
         std::map<const Node*, std::string> contents;
-        size_t digit = 1;
+        size_t digit = 2;
         for (const Node* node : nodes) {
             std::vector<int> choices;
-            for (size_t i = 0; i < node->pending.size(); ++i) choices.push_back(static_cast<int>(digits[digit++]));
+            for (const Change& change : node->pending) {
+                for (size_t i = 0; i < Sectors(change); ++i) choices.push_back(static_cast<int>(digits[digit++]));
+            }
             contents[node] = Applied(*node, choices);
         }
-        for (const auto& [name, node] : *folders[digits[0]]) files[name] = contents[node.get()];
+        for (int folder : {0, 1}) {
+            for (const auto& [name, node] : *options[folder][digits[folder]]) files[name] = contents[node.get()];
+        }
         return files;
     };
     std::vector<Files> outcomes;

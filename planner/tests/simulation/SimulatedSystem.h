@@ -1,14 +1,16 @@
 #pragma once
-// A system for the safe write that keeps one folder in memory and follows
-// POSIX's or Windows' rules, as harsh as they are allowed to be, so that a
-// test can end the program after any system call (a kill keeps what the
-// system has cached; a power cut keeps what was flushed, and of the rest each
-// write and each length change independently, a sector being written maybe as
-// garbage, and the folder's names as some prefix of their changes), refuse
-// any call with an error the real systems give, fill the disk, cut writes
-// short, let another writer change the file between two calls, or hold a file
-// open as another program would. Under Windows' rules names ignore case and a
-// long name has a short (8.3) one too.
+// A system for the safe write that keeps two folders in memory, the program's
+// and the user's journal folder, and follows POSIX's or Windows' rules, as
+// harsh as they are allowed to be, so that a test can end the program after
+// any system call (a kill keeps what the system has cached; a power cut keeps
+// what was flushed, and of the rest each length change independently and
+// each 512-byte sector of each write, whole, not at all or as garbage, and
+// each folder's names as some prefix of their changes), refuse any call with
+// an error the real systems give, fill the disk, cut writes short, let
+// another writer change the file between two calls, or hold a file open as
+// another program would. Under Windows' rules names ignore case and a long
+// name has a short (8.3) one too. The journal folder's files are named in
+// Files with kJournal before their names.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,13 +24,16 @@
 
 using Files = std::map<std::string, std::string>;  // name -> contents
 
+// Before the name of a file in the journal folder, in Files.
+inline const std::string kJournal = "journal:";
+
 // Thrown from every call once the program has ended.
 struct ProgramEnded {};
 
 class SimulatedSystem : public atomic_file::sys::System {
 public:
     enum class Rules { Posix, Windows };
-    using Fault = atomic_file::sys::Fault;
+    using Error = atomic_file::sys::Error;
     using Handle = atomic_file::sys::Handle;
     using Path = atomic_file::sys::Path;
 
@@ -55,7 +60,7 @@ public:
 
     int Calls() const { return calls_; }
     // Call number `call` fails with `fault` and does nothing.
-    void Refuse(int call, Fault fault) { refusals_[call] = fault; }
+    void Refuse(int call, Error fault) { refusals_[call] = fault; }
     // Runs `writer`, another program that takes turns with ours, just before
     // call number `call`; while ours holds its lock the writer waits for it,
     // and runs from RunWaitingWriters().
@@ -73,9 +78,11 @@ public:
     std::optional<uint64_t> freeBytes;
     // Every write of more than a byte writes only half of it.
     bool shortWrites = false;
-    // Writes into a file's existing contents that the full disk cut short:
-    // room secured first never lets that happen.
-    int overwritesCutShort = 0;
+    // The file system secures no room ahead of a write (NFS, FAT, Wine).
+    bool reservesNoRoom = false;
+    // Files opened for writing after a rename put them in place: a save that
+    // has replaced a file must not write it again.
+    int writesAfterRename = 0;
     // The temporary names tried, in order.
     std::vector<std::string> created;
     // The tag that the next temporary name will carry.
@@ -91,26 +98,30 @@ public:
     // System
     const atomic_file::sys::Naming& Names() const override;
     Path Native(const std::string& given) const override;
-    Fault Resolve(const Path& native, Path& target) override;
-    Fault LookAt(const Path& path, atomic_file::sys::Facts& facts) override;
-    Fault OpenToRead(const Path& path, Handle& file) override;
-    Fault OpenToWrite(const Path& path, Handle& file) override;
-    Fault CreateNew(const Path& path, const atomic_file::sys::Facts* like, Handle& file) override;
-    Fault Read(Handle file, char* buffer, size_t size, size_t& got) override;
-    Fault Write(Handle file, uint64_t offset, const char* data, size_t size, size_t& written) override;
-    Fault Reserve(Handle file, uint64_t size) override;
-    Fault SetLength(Handle file, uint64_t length) override;
-    Fault Flush(Handle file) override;
-    Fault Close(Handle file) override;
-    Fault Rename(const Path& from, const Path& to, bool replace) override;
-    Fault SyncRename(const Path& folder, const Path& renamed) override;
-    Fault Remove(const Path& path) override;
-    Fault List(const Path& folder, std::vector<Path>& names) override;
-    Fault Lock(const Path& target, uint32_t waitMs, Handle& lock) override;
+    Error Resolve(const Path& native, Path& target) override;
+    Error LookAt(const Path& path, atomic_file::sys::Facts& facts) override;
+    Error OpenToRead(const Path& path, Handle& file) override;
+    Error OpenToWrite(const Path& path, Handle& file) override;
+    Error CreateNew(const Path& path, const atomic_file::sys::Facts* like, Handle& file) override;
+    Error Read(Handle file, char* buffer, size_t size, size_t& got) override;
+    Error Write(Handle file, uint64_t offset, const char* data, size_t size, size_t& written) override;
+    Error Reserve(Handle file, uint64_t size) override;
+    Error SetLength(Handle file, uint64_t length) override;
+    Error Flush(Handle file) override;
+    Error Close(Handle file) override;
+    Error Rename(const Path& from, const Path& to, bool replace) override;
+    Error SyncNames(const Path& folder, Handle moved) override;
+    Error Remove(const Path& path) override;
+    Error List(const Path& folder, std::vector<Path>& names) override;
+    Error MakeFolder(const Path& folder) override;
+    Path JournalFolder() override { return journalFolder_; }
+    Error Lock(const Path& target, uint32_t waitMs, Handle& lock) override;
     void Unlock(Handle lock) override;
     void Pause(uint32_t) override {}
     int64_t Now() override { return clock_; }
-    int64_t TimeResolution(const Path&, uint64_t) override { return rules_ == Rules::Windows ? kWindowsTimeStep : 1; }
+    int64_t TimeResolution(const Path&, const atomic_file::FileStamp&) override {
+        return rules_ == Rules::Windows ? kWindowsTimeStep : 1;
+    }
     uint32_t Entropy() override { return 0x5eed0000u + tags_++; }
 
     // Write times are whole multiples of this under Windows' rules (FAT's
@@ -134,6 +145,7 @@ private:
         uint64_t id = 0;
         int64_t writeTime = 0;
         std::string shortName;  // Windows' 8.3 name, where the name is longer
+        bool renamed = false;   // put in place by a rename of this program's
     };
     using NodePtr = std::shared_ptr<Node>;
     using Names_ = std::map<std::string, NodePtr>;
@@ -144,7 +156,7 @@ private:
 
     // Every call starts here: the call's number, the end, a refusal or a
     // writer that comes between. A value means: return it, do nothing.
-    std::optional<Fault> Enter(bool mayThrow = true);
+    std::optional<Error> Enter(bool mayThrow = true);
     // The name within our folder, or nothing for a path elsewhere.
     std::optional<std::string> NameIn(const Path& path) const;
     // The entry a name (in any case, or a short name) stands for.
@@ -153,18 +165,26 @@ private:
     bool Same(const std::string& one, const std::string& other) const;
     NodePtr NewNode(const std::string& name);
     void Touch(Node& node);
-    // The folder's names changed: a change the disk may or may not have yet.
-    void NamesChanged() { pendingNames_.push_back(names_); }
+    // Which folder a name is in: 0 the program's, 1 the journal folder.
+    static int FolderIndex(const std::string& name) { return name.compare(0, kJournal.size(), kJournal) == 0; }
+    Names_ NamesIn(int folder) const;
+    // A folder's names changed: a change the disk may or may not have yet.
+    void NamesChanged(const std::string& name);
     uint64_t Used() const;
     // Makes `node` take `size` bytes of the disk; false where it has no room.
     bool Allocate(Node& node, uint64_t size);
     static std::string Applied(const Node& node, const std::vector<int>& choices);
+    static size_t Sectors(const Change& change);
 
     Rules rules_;
     std::string folder_;
-    Names_ names_;                      // as programs see them
-    Names_ durable_;                    // as the last sync left them on the disk
-    std::vector<Names_> pendingNames_;  // each change since, in order
+    std::string journalFolder_;
+    Names_ names_;  // as programs see them, in both folders
+    struct FolderNames {
+        Names_ durable;               // as the last sync left them on the disk
+        std::vector<Names_> pending;  // each change since, in order
+    };
+    FolderNames folders_[2];
     std::map<Handle, Open> open_;
     int lockHolder_ = 0;  // one lock for the folder, as both systems key it
     int lockDepth_ = 0;
@@ -178,7 +198,7 @@ private:
     int calls_ = 0;
     int endAfter_ = -1;
     bool ended_ = false;
-    std::map<int, Fault> refusals_;
+    std::map<int, Error> refusals_;
     std::map<int, std::function<void()>> writers_;
     std::vector<std::function<void()>> waiting_;
 };

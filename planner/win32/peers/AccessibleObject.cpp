@@ -3,7 +3,7 @@
 #include <oleacc.h>
 
 #include "NativePeer.h"
-#include "SystemLibrary.h"
+#include "core/SystemLibrary.h"
 
 // The accessibility library and COM load on an assistive tool's first
 // request, not with the program, whose start would wait for them; XP has

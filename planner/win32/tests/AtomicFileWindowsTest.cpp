@@ -95,11 +95,15 @@ decltype(&MoveFileExW) realMove;
 decltype(&WriteFile) realWrite;
 decltype(&SetEndOfFile) realSetEnd;
 
-// A file's name, or "temporary" for one of the planner's temporary files.
+std::map<HANDLE, std::wstring> openPaths;
+
+// A file's name, or "temporary" for one of the planner's temporary files,
+// "journal" for a rollback journal.
 std::string Described(const wchar_t* path) {
     std::string name;
     for (const wchar_t* c = path; *c; ++c) name += static_cast<char>(*c < 128 ? *c : '?');
     name = name.substr(name.find_last_of("\\/") + 1);
+    if (name.size() > 8 && name.compare(name.size() - 8, 8, ".journal") == 0) return "journal";
     size_t infix = name.find(".lastora-");
     bool temporary =
         infix != std::string::npos && name.size() == infix + 9 + 8 + 4 && name.compare(name.size() - 4, 4, ".tmp") == 0;
@@ -109,7 +113,10 @@ std::string Described(const wchar_t* path) {
 HANDLE WINAPI RecordCreateFile(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
                                DWORD disposition, DWORD flags, HANDLE model) {
     HANDLE file = realCreateFile(name, access, share, security, disposition, flags, model);
-    if (file != INVALID_HANDLE_VALUE) openNames[file] = Described(name);
+    if (file != INVALID_HANDLE_VALUE) {
+        openNames[file] = Described(name);
+        openPaths[file] = name;
+    }
     if (file != INVALID_HANDLE_VALUE && disposition == CREATE_NEW) events.push_back("create " + Described(name));
     return file;
 }
@@ -126,10 +133,18 @@ BOOL WINAPI RecordSetEnd(HANDLE file) {
     if (openNames[file] != "temporary") events.push_back("set end " + openNames[file]);
     return realSetEnd(file);
 }
+// A handle open on a moved file is named by its new name from then on.
 BOOL WINAPI RecordMove(LPCWSTR from, LPCWSTR to, DWORD flags) {
     events.push_back(std::string(flags & MOVEFILE_WRITE_THROUGH ? "move written through " : "move ") + Described(from) +
                      " to " + Described(to));
-    return realMove(from, to, flags);
+    const BOOL moved = realMove(from, to, flags);
+    for (auto& [file, path] : openPaths) {
+        if (moved && path == from) {
+            path = to;
+            openNames[file] = Described(to);
+        }
+    }
+    return moved;
 }
 
 class Recording {
@@ -158,7 +173,8 @@ public:
 };
 
 // The move is written through, but Windows promises that only for a move done
-// as a copy: the moved file is flushed after it, by a handle of its own.
+// as a copy: the moved file is flushed after it, by the handle still open on
+// it (a second opening could be refused by a reader that came meanwhile).
 TEST(AtomicFileOnWindows, DataIsFlushedBeforeItTakesTheFilesPlaceAndTheMoveAfterIt) {
     TestFolder folder;
     folder.Write("Aircraft.cfg", "[FUEL]\r\nLEFTMAIN=1\r\n");
@@ -185,21 +201,29 @@ TEST(AtomicFileOnWindows, DataIsFlushedBeforeItTakesTheFilesPlaceAndTheMoveAfter
                       }));
 }
 
-// Written in place (another program holds the file), a longer file gets its
-// room first, and a shorter one its new contents on the disk before its end is
-// cut, then the cut.
-TEST(AtomicFileOnWindows, InPlaceTheRoomComesFirstAndTheEndIsCutOnlyOnceTheNewContentsAreOnTheDisk) {
+// Written in place (another program holds the file), the old contents go to
+// a rollback journal on the disk first (flushed, then flushed as the file
+// that carries its new name); a longer file is never lengthened ahead of its
+// contents (its room is secured through ntdll, unseen here), and a shorter
+// one has its new contents on the disk before its end is cut, then the cut;
+// only then is the journal emptied on the disk.
+TEST(AtomicFileOnWindows, InPlaceTheJournalComesFirstAndGoesOnlyOnceTheNewContentsAreOnTheDisk) {
+    const std::vector<std::string> kept = {"create journal", "write journal", "flush journal", "flush journal"};
+    const std::vector<std::string> emptied = {"set end journal", "flush journal"};
+    auto around = [&](std::vector<std::string> inPlace) {
+        inPlace.insert(inPlace.begin(), kept.begin(), kept.end());
+        inPlace.insert(inPlace.end(), emptied.begin(), emptied.end());
+        return inPlace;
+    };
     const struct {
         const char* what;
         std::string contents;
         std::vector<std::string> events;
     } cases[] = {
-        {"a longer file",
-         "new and longer contents",
-         {"set end Aircraft.cfg", "write Aircraft.cfg", "flush Aircraft.cfg"}},
+        {"a longer file", "new and longer contents", around({"write Aircraft.cfg", "flush Aircraft.cfg"})},
         {"a shorter file",
          "new",
-         {"write Aircraft.cfg", "flush Aircraft.cfg", "set end Aircraft.cfg", "flush Aircraft.cfg"}},
+         around({"write Aircraft.cfg", "flush Aircraft.cfg", "set end Aircraft.cfg", "flush Aircraft.cfg"})},
     };
     atomic_file::Timings quick;
     quick.retryDelayMs = 1;
@@ -245,7 +269,7 @@ TEST(AtomicFileOnWindows, TheLockIsTheFoldersWhateverItsPathIsCalled) {
         ASSERT_TRUE(other.Held());
         atomic_file::sys::Handle lock = -1;
         EXPECT_EQ(atomic_file::sys::Real().Lock(longPath + L"\\Lastora.cfg", 100, lock),
-                  atomic_file::sys::Fault::InUse);
+                  atomic_file::sys::Error::InUse);
     }
 }
 
@@ -267,7 +291,7 @@ BOOL WINAPI FailingMove(LPCWSTR from, LPCWSTR to, DWORD flags) {
 }
 
 BOOL WINAPI CountingWrite(HANDLE file, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED at) {
-    if (openNames[file] != "temporary") ++inPlaceWrites;
+    if (openNames[file] != "temporary" && openNames[file] != "journal") ++inPlaceWrites;
     return realWrite(file, data, size, written, at);
 }
 

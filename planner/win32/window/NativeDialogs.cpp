@@ -4,7 +4,7 @@
 
 #include "forms/Form.h"
 #include "ScreenPlacement.h"
-#include "SystemLibrary.h"
+#include "core/SystemLibrary.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 
 #include <windows.h>
@@ -137,8 +138,11 @@ TEST(GaugeHostCommandLine, AFaultInAGaugesRoutineEndsTheHostWithTheRoutinesName)
     std::ifstream in(err, std::ios::binary);
     const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(status, 1u);
-    EXPECT_NE(said.find("gaugehost: error: gauge 'fixture', routine 'query' faulted (exception 0xC0000005"),
-              std::string::npos)
+    // The routine's name and the fault's code and address; which code a
+    // processor fault gets is the machine's (natively or under an emulator).
+    EXPECT_TRUE(std::regex_search(
+        said, std::regex("gaugehost: error: gauge 'fixture', routine 'query' faulted \\(exception 0x[0-9A-F]{8} at "
+                         "0x[0-9A-F]{8}\\)")))
         << said;
 }
 

@@ -16,9 +16,11 @@ extern "C" int PANEL_CALL fixture_entry(void*, unsigned long, void*) {
 namespace {
 const char name[] = "fixture";
 #ifdef FAULTING_ROUTINES
-// Writes through a null pointer, as a broken gauge does.
+// Ends in a processor fault, as a broken gauge does. A trap instruction, not
+// a write through a null pointer: that is undefined, so the compiler may emit
+// anything for it, and each emulator reports what it emitted its own way.
 void PANEL_CALL Fault() {
-    *static_cast<volatile int*>(nullptr) = 1;
+    __builtin_trap();
 }
 void PANEL_CALL FaultWith(panel::Word) {
     Fault();
