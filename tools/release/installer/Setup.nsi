@@ -122,6 +122,7 @@ Var InstalledConfig ; 1 when it put Lastora.cfg there
 Var UninstallKey    ; this install's key under UNINSTALL_ROOT
 Var InstallName     ; the aircraft folder's name, with a number where another folder has that name
 Var GaugeKey        ; vandrel.gau's value in SharedDLLs: its canonical path
+Var GaugeValues     ; all its values for the Gauges folder, however spelled, each with "|" after it
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -178,6 +179,9 @@ Var GaugeKey        ; vandrel.gau's value in SharedDLLs: its canonical path
   FindWindow $R0 "#32770" "" $HWNDPARENT
   GetDlgItem $R0 $R0 1016
   SendMessage $R0 0x101E 0 -1  ; LVM_SETCOLUMNWIDTH, LVSCW_AUTOSIZE
+  ; The list repaints only the width it gained: the rows drawn cut before
+  ; would stay on the screen with their "...".
+  System::Call 'user32::InvalidateRect(p r10, p 0, i 1)'
 !macroend
 
 Section "Lastora, manual, gauge" SecLastora
@@ -562,67 +566,100 @@ FunctionEnd
 !insertmacro RunningFunctions ""
 !insertmacro RunningFunctions "un."
 
-; Sets $GaugeKey, vandrel.gau's value in SharedDLLs: the Gauges folder's
-; canonical path and the gauge's name in capitals, one value however each
-; install spelled the folder. The counts that installs made before under
-; other spellings of the folder (the text as given) join it.
-!macro GaugeKeyFunction un
-Function ${un}FindGaugeKey
+; vandrel.gau's counts in SharedDLLs for this Gauges folder. Ours is
+; $GaugeKey: the folder's canonical path and the gauge's name in capitals,
+; one value however an install spelled the folder. Installs made before it
+; counted under the folder as they were given it (a short name, another
+; case); their uninstallers still count off there and remove the gauge when
+; that count ends. So every count of the folder, under any spelling, moves
+; with each install and uninstall, and the gauge stays while any of them is
+; above nought.
+!macro GaugeCountFunctions un
+; Sets $GaugeKey, and $GaugeValues to the folder's values, each with "|" after it.
+Function ${un}FindGaugeValues
   Push $0
   Push $1
   Push $2
-  Push $3
   Push $GaugesDir
   Call ${un}CanonicalPath
   Pop $GaugeKey
   StrCpy $GaugeKey "$GaugeKey\VANDREL.GAU"
+  StrCpy $GaugeValues ""
   StrCpy $0 0
   ${Do}
     EnumRegValue $1 HKLM "${SHARED_DLLS}" $0
     ${IfThen} $1 == "" ${|} ${ExitDo} ${|}
     IntOp $0 $0 + 1
-    StrCpy $2 $1 "" -12
     ; Value names are alike whatever their case, as the registry takes them.
+    StrCpy $2 $1 "" -12
     ${If} $2 == "\vandrel.gau"
-    ${AndIf} $1 != $GaugeKey
       StrCpy $2 $1 -12
       Push $2
       Call ${un}CanonicalPath
       Pop $2
-      ${If} "$2\VANDREL.GAU" == $GaugeKey
-        ReadRegDWORD $2 HKLM "${SHARED_DLLS}" $1
-        ReadRegDWORD $3 HKLM "${SHARED_DLLS}" $GaugeKey
-        ${IfThen} $3 == "" ${|} StrCpy $3 0 ${|}
-        IntOp $3 $3 + $2
-        WriteRegDWORD HKLM "${SHARED_DLLS}" $GaugeKey $3
-        DeleteRegValue HKLM "${SHARED_DLLS}" $1
-        StrCpy $0 0  ; the values have moved: from the start again
-      ${EndIf}
+      ${IfThen} "$2\VANDREL.GAU" == $GaugeKey ${|} StrCpy $GaugeValues "$GaugeValues$1|" ${|}
     ${EndIf}
   ${Loop}
-  Pop $3
   Pop $2
   Pop $1
   Pop $0
 FunctionEnd
+
+; Adds the number pushed (1 or -1) to each of $GaugeValues, taking out those
+; that come to nought; pushes the largest count left.
+Function ${un}ChangeGaugeCounts
+  Exch $0
+  Push $1
+  Push $2
+  Push $3
+  Push $4
+  StrCpy $4 0
+  StrCpy $1 $GaugeValues
+  ${Do}
+    ${IfThen} $1 == "" ${|} ${ExitDo} ${|}
+    ${WordFind} $1 "|" "+1" $2
+    StrLen $3 $2
+    IntOp $3 $3 + 1
+    StrCpy $1 $1 "" $3
+    ReadRegDWORD $3 HKLM "${SHARED_DLLS}" $2
+    ${IfThen} $3 == "" ${|} StrCpy $3 0 ${|}
+    IntOp $3 $3 + $0
+    ${If} $3 > 0
+      WriteRegDWORD HKLM "${SHARED_DLLS}" $2 $3
+      ${IfThen} $3 > $4 ${|} StrCpy $4 $3 ${|}
+    ${Else}
+      DeleteRegValue HKLM "${SHARED_DLLS}" $2
+    ${EndIf}
+  ${Loop}
+  StrCpy $0 $4
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
 !macroend
-!insertmacro GaugeKeyFunction ""
-!insertmacro GaugeKeyFunction "un."
+!insertmacro GaugeCountFunctions ""
+!insertmacro GaugeCountFunctions "un."
 
 ; Counts this install among those that share vandrel.gau, once per install.
-; A gauge there without a count was put there by someone else, who keeps it:
-; it counts as one, as Windows' installers count a shared file they find.
+; A gauge there without any count was put there by someone else, who keeps
+; it: it counts as one, as Windows' installers count a shared file they find.
 Function CountSharedGauge
-  Call FindGaugeKey
   ReadRegDWORD $0 HKLM $UninstallKey "CountsGauge"
   ${IfThen} $0 == 1 ${|} Return ${|}
+  Call FindGaugeValues
   ReadRegDWORD $0 HKLM "${SHARED_DLLS}" $GaugeKey
   ${If} $0 == ""
-    StrCpy $0 0
-    ${IfThen} ${FileExists} "$GaugesDir\vandrel.gau" ${|} StrCpy $0 1 ${|}
+    ${If} $GaugeValues == ""
+    ${AndIf} ${FileExists} "$GaugesDir\vandrel.gau"
+      WriteRegDWORD HKLM "${SHARED_DLLS}" $GaugeKey 1
+    ${EndIf}
+    StrCpy $GaugeValues "$GaugeValues$GaugeKey|"
   ${EndIf}
-  IntOp $0 $0 + 1
-  WriteRegDWORD HKLM "${SHARED_DLLS}" $GaugeKey $0
+  Push 1
+  Call ChangeGaugeCounts
+  Pop $0
   WriteRegDWORD HKLM $UninstallKey "CountsGauge" 1
 FunctionEnd
 
@@ -632,17 +669,12 @@ Function un.ReleaseSharedGauge
   Push $0
   Push $1
   StrCpy $1 0
-  Call un.FindGaugeKey
   ReadRegDWORD $0 HKLM $UninstallKey "CountsGauge"
   ${If} $0 == 1
-    ReadRegDWORD $1 HKLM "${SHARED_DLLS}" $GaugeKey
-    ${IfThen} $1 == "" ${|} StrCpy $1 1 ${|}
-    IntOp $1 $1 - 1
-    ${If} $1 > 0
-      WriteRegDWORD HKLM "${SHARED_DLLS}" $GaugeKey $1
-    ${Else}
-      DeleteRegValue HKLM "${SHARED_DLLS}" $GaugeKey
-    ${EndIf}
+    Call un.FindGaugeValues
+    Push -1
+    Call un.ChangeGaugeCounts
+    Pop $1
     ; Counted off once, should this uninstall be run again.
     DeleteRegValue HKLM $UninstallKey "CountsGauge"
   ${EndIf}
