@@ -29,9 +29,6 @@ const char* const kCaption = "Orvanta Lastora and vandrel 1.0 Uninstall";
 // NSIS's controls: the pages' button that goes on, the confirm page's text
 // and folder label, the details list; the header's title and subtitle.
 const int kNext = 1, kPageText = 1006, kFolderLabel = 1029, kDetails = 1016, kTitle = 1037, kSubtitle = 1038;
-// A list view draws a label with this much room around it in its column,
-// as LVSCW_AUTOSIZE gives it; less, and the text ends in "...".
-const int kLabelPadding = 12;
 
 // Memory in the uninstaller's process, for the list view's messages that
 // carry a pointer (Windows copies no such memory between processes).
@@ -262,6 +259,10 @@ TEST(UninstallTexts, ReadWholeAtTheScreensDpi) {
     InvalidateRect(list, nullptr, TRUE);
     Sleep(1000);
     EXPECT_TRUE(!shown.empty() && ScreenPixels(list) == shown) << "the details list shows rows it no longer draws";
+    // Its column as wide as the list itself asks for its rows to be drawn whole.
+    const auto column = SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0);
+    SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, LVSCW_AUTOSIZE);
+    EXPECT_GE(column, SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0)) << "the details' column is too narrow";
     RemoteMemory remote(info.dwProcessId);
     ASSERT_TRUE(remote.Ready());
     const std::vector<Row> rows = DetailRows(list, remote);
@@ -275,7 +276,7 @@ TEST(UninstallTexts, ReadWholeAtTheScreensDpi) {
         widest = std::max(widest, row.textWidth);
         const std::string text = Narrow(row.text);
         all += text + "\n";
-        EXPECT_GE(row.labelWidth, row.textWidth + kLabelPadding) << "\"" << text << "\" is cut";
+        EXPECT_GE(row.labelWidth, row.textWidth) << "\"" << text << "\" is cut";
         // The list's font is the one the labels were measured in.
         EXPECT_EQ(TextWidth(dc, row.text), row.textWidth) << text;
     }
