@@ -59,7 +59,7 @@ while read -r key; do wine_run reg delete "$key" /f >/dev/null; done < <(
   wine_run reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' | tr -d '\r' | grep 'Orvanta Lastora')
 while read -r value; do wine_run reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\SharedDLLs' /v "$value" /f >/dev/null; done < <(
   wine_run reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\SharedDLLs' 2>/dev/null | tr -d '\r' |
-    sed -n 's/^ *\(.*vandrel\.gau\) *REG_DWORD.*/\1/p')
+    sed -n 's/^ *\(.*vandrel\.gau\) *REG_DWORD.*/\1/Ip')
 
 sim="$work/FS2002"
 aircraft="$sim/Aircraft/Orvanta"
