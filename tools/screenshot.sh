@@ -59,12 +59,26 @@ if [ "$1" = --installer ]; then
   printf '[Window Titles]\r\nWindow00=Main Panel\r\n\r\n[Window00]\r\nfile=main.bmp\r\ngauge00=fs2002!Airspeed, 100, 50\r\n' \
     >"$sim/Aircraft/Orvanta/panel/panel.cfg"
   wine reg add "$key" /v "EXE Path" /d 'C:\Program Files\Microsoft Games\FS2002' /f >/dev/null 2>&1
-  ORV_SETUP="$(windows_path "$build/win32/tools/release/Orvanta-Lastora-vandrel-1.0-setup.exe")" \
-    ORV_AIRCRAFT='C:\Program Files\Microsoft Games\FS2002\Aircraft\Orvanta' \
-    ORV_EMPTY='C:\Program Files\Microsoft Games\FS2002\Aircraft' ORV_PICTURES="$(windows_path "$shots")" \
-    "$root/tools/wine/run.sh" "$build/win32/tools/release/installer_pictures.exe"
-  rm -f "$pictures"/setup-*.png
-  keep_pictures "$shots"
+  setup="$build/win32/tools/release/Orvanta-Lastora-vandrel-1.0-setup.exe"
+  space="$root/tools/release/installer/PicturesSpace.txt"
+  # The pictures are installed too: new ones change the space Setup shows,
+  # so they are taken again until they show what the installer holding them
+  # shows (the second round, as a rule).
+  for round in 1 2 3; do
+    ORV_SETUP="$(windows_path "$setup")" \
+      ORV_AIRCRAFT='C:\Program Files\Microsoft Games\FS2002\Aircraft\Orvanta' \
+      ORV_EMPTY='C:\Program Files\Microsoft Games\FS2002\Aircraft' ORV_PICTURES="$(windows_path "$shots")" \
+      ORV_SPACE="$(windows_path "$space")" \
+      "$root/tools/wine/run.sh" "$build/win32/tools/release/installer_pictures.exe"
+    rm -f "$pictures"/setup-*.png
+    keep_pictures "$shots"
+    rm -f "$shots"/*.bmp
+    tr -d '\r' <"$space" >"$space.new" && mv "$space.new" "$space"
+    cmake --build "$build/win32" --target release_installer >/dev/null
+    kib="$(sed -n 's/^kib=//p' "$setup.size")"
+    [ "$(cat "$space")" != "Space required: $kib KB" ] || break
+    echo "round $round showed $(cat "$space"); the installer now shows $kib KB: again"
+  done
   ls "$pictures"/setup-*.png
   cmake --build "$build" --target regenerate_manual_render
   exit 0

@@ -56,6 +56,22 @@ int32_t ProfileFile::ReadInteger(const std::string& section, const std::string& 
 
 namespace {
 
+std::string TooLargeText() {
+    return "The file is too large for the planner: it reads and writes files of up to " +
+           std::to_string(ProfileFile::kMaxBytes >> 20) + " MB";
+}
+
+}  // namespace
+
+std::string ProfileFile::ReadProblem() const {
+    if (CurrentText()) return "";
+    atomic_file::FileStamp stamp;
+    if (atomic_file::StampOf(path_, stamp) == Status::Ok && stamp.size > kMaxBytes) return TooLargeText();
+    return "The planner cannot read the file: it is no plain file, or Windows refused to read it";
+}
+
+namespace {
+
 // "12 KB", rounded up: what a pilot frees on a disk is counted in those.
 std::string Kilobytes(uint64_t bytes) {
     return std::to_string((bytes + 1023) / 1024) + " KB";
@@ -89,8 +105,7 @@ std::string ProfileFile::WriteErrorText(const std::string& path, atomic_file::Fa
             whatToDo = roomText.c_str();
             break;
         case atomic_file::Failure::TooLarge:
-            roomText = "The file is too large for the planner: it reads and writes files of up to " +
-                       std::to_string(kMaxBytes >> 20) + " MB";
+            roomText = TooLargeText();
             whatToDo = roomText.c_str();
             break;
         case atomic_file::Failure::NotOnDisk:

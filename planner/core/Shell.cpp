@@ -1,11 +1,13 @@
 #include "Shell.h"
 
+#include "PlannerError.h"
+
 const char* const HomePageAddress = "www.havrin-simulations.example";
 
 namespace {
 class NoShell : public ShellService {
 public:
-    void Open(const char*, const char*, const char*, const char*) override {}
+    bool Open(const char*, const char*, const char*, const char*) override { return true; }
 };
 NoShell none;
 ShellService* current = &none;
@@ -19,8 +21,14 @@ void SetShell(ShellService* shell) {
 }
 
 void OpenHelpPage() {
-    Shell().Open("open", ".\\LastoraHelp.html", nullptr, nullptr);
+    if (Shell().Open("open", ".\\LastoraHelp.html", nullptr, nullptr)) return;
+    throw PlannerError(
+        "Unable to open the manual, LastoraHelp.html.\nIt stands beside Lastora.exe in the aircraft's folder: open it "
+        "with a web browser");
 }
+
 void OpenHomePage() {
-    Shell().Open("Open", (std::string("http://") + HomePageAddress).c_str(), "", "");
+    const std::string address = std::string("http://") + HomePageAddress;
+    if (Shell().Open("Open", address.c_str(), "", "")) return;
+    throw PlannerError("Unable to open the home page, " + address + ".\nOpen that address with a web browser");
 }

@@ -2,12 +2,14 @@
 #include <string>
 
 // Hands a document to the system's shell, which opens it with the associated
-// program and returns at once; its result is not examined. Parameters and
-// directory are null for none, which the shell tells apart from empty text.
+// program and returns at once. Parameters and directory are null for none,
+// which the shell tells apart from empty text.
 class ShellService {
 public:
     virtual ~ShellService() = default;
-    virtual void Open(const char* verb, const char* document, const char* parameters, const char* directory) = 0;
+    // False when the shell could not hand it on: no program for the kind of
+    // document, a missing file, no memory.
+    virtual bool Open(const char* verb, const char* document, const char* parameters, const char* directory) = 0;
 };
 
 ShellService& Shell();
@@ -16,5 +18,7 @@ void SetShell(ShellService* shell);
 // The maker's home page, as the about box shows it (without a scheme).
 extern const char* const HomePageAddress;
 
+// Both throw PlannerError, for the error box, where the shell fails: a
+// failure said as nothing leaves the pilot pressing F1 again and again.
 void OpenHelpPage();  // ".\LastoraHelp.html"
 void OpenHomePage();

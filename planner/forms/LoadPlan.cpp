@@ -5,6 +5,7 @@
 
 #include "core/Dialogs.h"
 #include "MainForm.h"
+#include "core/PlannerError.h"
 #include "core/ProfileFile.h"
 #include "StartScreen.h"
 #include "WeightS.h"
@@ -62,7 +63,22 @@ void ApplyPlan() {
     LoadPlan.Modified = false;
 }
 
+std::string AircraftFileProblem() {
+    return ProfileFile(AircraftFile).ReadProblem();
+}
+
+std::string UnreadableAircraftFileText(const std::string& problem) {
+    return "Unable to read " + std::string(AircraftFile) + ".\n" + problem +
+           ".\nThe planner shows its own figures and saves nothing into Aircraft.cfg or Lastora.cfg";
+}
+
+void RefuseToSaveOverUnreadableAircraftFile() {
+    const std::string problem = AircraftFileProblem();
+    if (!problem.empty()) throw PlannerError(UnreadableAircraftFileText(problem));
+}
+
 void SavePlan() {
+    RefuseToSaveOverUnreadableAircraftFile();
     if (Dialogs().Confirm("Update aircraft configuration file?") != Answer::Yes) return;
     ProfileFile aircraft(AircraftFile, ProfileFile::KeepOriginal);
     ProfileFile settings(SettingsFile);

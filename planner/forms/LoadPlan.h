@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 // What files without the keys read as: the Orvanta's own figures.
 constexpr int32_t kDefaultCargoWeight = 0;
@@ -30,3 +31,12 @@ void ReadPlan();
 void ApplyPlan();
 // Asks, then writes the chosen weights into both files.
 void SavePlan();
+
+// Why Aircraft.cfg, though there, cannot be read ("" when it can): the
+// planner then shows its own figures and writes neither file.
+std::string AircraftFileProblem();
+// The error box's text for that: what is wrong and what the planner does.
+std::string UnreadableAircraftFileText(const std::string& problem);
+// Throws that error where Aircraft.cfg cannot be read, before anything is
+// written: a save would put the planner's figures over a file it never read.
+void RefuseToSaveOverUnreadableAircraftFile();

@@ -191,6 +191,7 @@ void TForm1::FormShow() {
     if (IsRegularFile(AircraftFile)) {
         ReadPlan();
         ApplyPlan();
+        ReportUnreadableAircraftFile();
     } else {
         Dialogs().ShowMessage("Error: Cant find Aircraft.cfg file !!!");
         Close();
@@ -200,7 +201,16 @@ void TForm1::FormShow() {
 }
 
 void TForm1::FormClose() {
-    if (LoadPlan.Modified) SavePlan();
+    if (!LoadPlan.Modified) return;
+    // The pilot was told at the start that nothing is saved over a file the
+    // planner could not read: closing must not hang on it.
+    if (!AircraftFileProblem().empty()) return;
+    SavePlan();
+}
+
+void TForm1::ReportUnreadableAircraftFile() {
+    const std::string problem = AircraftFileProblem();
+    if (!problem.empty()) Dialogs().ShowError(ErrorBoxText(UnreadableAircraftFileText(problem)));
 }
 
 void TForm1::Edit2Change() {
@@ -250,6 +260,7 @@ void TForm1::Reload1Click() {
     if (Dialogs().Confirm("Reload aircraft data?") != Answer::Yes) return;
     ReadPlan();
     ApplyPlan();
+    ReportUnreadableAircraftFile();
 }
 
 void TForm1::ExitBeenden1Click() {

@@ -102,6 +102,8 @@ public:
 
 private:
     void BuildMenu();
+    // Says once, in the error box, that Aircraft.cfg could not be read.
+    void ReportUnreadableAircraftFile();
 };
 extern TForm1* Form1;
 

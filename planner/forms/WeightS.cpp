@@ -73,6 +73,7 @@ void TForm5::Button1Click() {
         Dialogs().ShowMessage("The total weight exceeds the max. permissible takeoff weight! Please correct it!");
         return;
     }
+    RefuseToSaveOverUnreadableAircraftFile();
     Answer answer = Dialogs().Confirm("Update aircraft configuration file?");
     if (answer == Answer::Cancel) return;
     if (answer == Answer::No) {

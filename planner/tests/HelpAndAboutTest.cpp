@@ -6,9 +6,11 @@ namespace {
 class RecordingShell : public ShellService {
 public:
     std::vector<std::string> opened;  // "verb document | parameters | directory"
+    bool succeeds = true;             // false: as Windows with no program for the document
 
-    void Open(const char* verb, const char* document, const char* parameters, const char* directory) override {
+    bool Open(const char* verb, const char* document, const char* parameters, const char* directory) override {
         opened.push_back(std::string(verb) + " " + document + " | " + Shown(parameters) + " | " + Shown(directory));
+        return succeeds;
     }
 
 private:
@@ -41,6 +43,29 @@ TEST_F(HelpAndAboutTest, MenuCommandsHandTheDocumentsToTheShell) {
     EXPECT_EQ(shell.opened, (std::vector<std::string>{kHelp, kHomePage}));
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_FALSE(LoadPlan.Modified);
+}
+
+// No program for web pages: each command says in the error box what could
+// not be opened and where it is; the about box stays open behind its box.
+TEST_F(HelpAndAboutTest, ShellFailuresAreSaidInTheErrorBox) {
+    shell.succeeds = false;
+    Do([] { Form1->Lastorahelp1Click(); });
+    Do([] { Form1->HavrinHomePage1Click(); });
+    bool openAfterLink = false;
+    modal.script = [&](TForm&) {
+        RunAction([] { Form3->Label6.Click(); });  // as the label's window runs it
+        openAfterLink = Form3->Visible();
+    };
+    Do([] { Form1->About1Click(); });
+    const std::string help =
+        "error: Unable to open the manual, LastoraHelp.html.\nIt stands beside Lastora.exe in the aircraft's folder: "
+        "open it with a web browser.";
+    const std::string homePage =
+        "error: Unable to open the home page, http://www.havrin-simulations.example.\nOpen that address with a web "
+        "browser.";
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{help, homePage, homePage}));
+    EXPECT_TRUE(openAfterLink);
+    EXPECT_EQ(shell.opened, (std::vector<std::string>{kHelp, kHomePage, kHomePage}));
 }
 
 TEST_F(HelpAndAboutTest, AboutBoxLinkOpensTheHomePageAndStaysOpen) {

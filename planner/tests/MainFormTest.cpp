@@ -216,6 +216,34 @@ TEST_F(MainFormTest, FailedSaveWhileClosingKeepsWindowAndAsksAgain) {
     EXPECT_TRUE(Application.Terminated);
 }
 
+// A file the planner will not read is said once, at the start; no save of
+// the main window, the weight settings or the closing writes either file.
+TEST_F(MainFormTest, TooLargeAircraftFileIsSaidAtStartAndNothingIsSavedOverIt) {
+    std::string huge = "[WEIGHT_AND_BALANCE]\r\nCargo_Capacity=500\r\n";
+    huge.resize(static_cast<size_t>(ProfileFile::kMaxBytes) + 1024, ';');
+    StartWith(huge);
+    const std::string said =
+        "error: Unable to read .\\Aircraft.cfg.\nThe file is too large for the planner: it reads and writes files "
+        "of up to 16 MB.\nThe planner shows its own figures and saves nothing into Aircraft.cfg or Lastora.cfg.";
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{said});
+    EXPECT_EQ(Form1->SpinEdit1.MaxValue(), 11442);  // the file's 500 was never read
+    EXPECT_TRUE(Form1->Visible());
+
+    Do([] { Form1->SpinEdit1.SetValue(4000); });
+    Do([] { Form1->Save1Click(); });
+    modal.script = [&](TForm& form) {
+        ASSERT_EQ(&form, Form5);
+        Press(*Form5, Form5->Button1);
+    };
+    Do([] { Form1->WeightSettings1Click(); });
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{said, said, said}));  // asked nothing
+    Do([] { Form1->Close(); });
+    EXPECT_TRUE(Application.Terminated);
+    EXPECT_EQ(dialogs.shown.size(), 3u);
+    EXPECT_TRUE(Aircraft() == huge);
+    EXPECT_FALSE(std::filesystem::exists(Folder() / "Lastora.cfg"));
+}
+
 TEST_F(MainFormTest, ReopenDropsUnsavedChanges) {
     StartWith("[WEIGHT_AND_BALANCE]\nCargo_Capacity=5000\n", "[settings]\nCargo_Weight=300\n");
     Do([] { Form1->SpinEdit1.SetValue(4000); });

@@ -12,6 +12,7 @@
 #include "forms/StartScreen.h"
 #include "forms/WeightS.h"
 #include "PeerFactory.h"
+#include "RunningMark.h"
 #include "core/SystemLibrary.h"
 #include "WindowRouting.h"
 
@@ -28,6 +29,7 @@ char LocaleDecimalSeparator() {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // Before anything can load a DLL: the aircraft folder is the program's.
     NarrowDllSearch();
+    MarkRunningFolders();
     Application.Title = "Lastora";
     NativeDialogs dialogs;
     NativeShell shell;

@@ -551,6 +551,28 @@ TEST_F(LastoraUiTest, KeyboardFollowsTheGroupSwitches) {
     ASSERT_TRUE(program_->WaitForExit());
 }
 
+// Where no program opens web pages (this prefix registers none for .html,
+// as a stripped Windows), F1 says in the error box that the manual could not
+// be opened, and where it is.
+TEST_F(LastoraUiTest, HelpWithoutAProgramForWebPagesNamesTheManual) {
+    HKEY html = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, ".html", 0, KEY_READ, &html) == ERROR_SUCCESS) {
+        RegCloseKey(html);
+        GTEST_SKIP() << "a program is registered for .html here";
+    }
+    WriteSampleFiles();
+    Start();
+    ASSERT_TRUE(program_->Press(main_, {VK_F1}));
+    HWND error = program_->WaitForBox("Lastora");
+    ASSERT_NE(error, nullptr) << "F1 said nothing";
+    EXPECT_EQ(LastoraProcess::BoxText(error),
+              "Unable to open the manual, LastoraHelp.html.\nIt stands beside Lastora.exe in the aircraft's folder: "
+              "open it with a web browser.");
+    ASSERT_TRUE(program_->Answer(error, IDOK));
+    LastoraProcess::CloseWindow(main_);
+    EXPECT_TRUE(EndsWithoutQuestion());
+}
+
 // In the open preset list the arrow keys only move the highlight: passing
 // "Random Load ..." rolls nothing, Esc puts the box back, and the item the
 // list closes on with Enter or Alt+Up applies. In the closed box an arrow

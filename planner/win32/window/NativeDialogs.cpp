@@ -75,9 +75,15 @@ void NativeDialogs::Beep() {
 
 // The shell library, and the ones it brings, load when a page is first
 // opened rather than with the program, whose start would wait for them.
-void NativeShell::Open(const char* verb, const char* document, const char* parameters, const char* directory) {
+// ShellExecute returns a value above 32 when it handed the document on, and
+// an error code up to 32 otherwise (SE_ERR_NOASSOC where no program opens
+// the kind of document), whatever it may have shown itself.
+bool NativeShell::Open(const char* verb, const char* document, const char* parameters, const char* directory) {
     using ShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
     static const auto shellExecute = reinterpret_cast<ShellExecuteFunction>(
         reinterpret_cast<void*>(GetProcAddress(LoadSystemLibrary(L"shell32.dll"), "ShellExecuteA")));
-    if (shellExecute) shellExecute(GetActiveWindow(), verb, document, parameters, directory, SW_SHOWNORMAL);
+    if (!shellExecute) return false;
+    const auto result = reinterpret_cast<INT_PTR>(
+        shellExecute(GetActiveWindow(), verb, document, parameters, directory, SW_SHOWNORMAL));
+    return result > 32;
 }

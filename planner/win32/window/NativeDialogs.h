@@ -16,5 +16,5 @@ public:
 // Documents handed to the system's shell.
 class NativeShell : public ShellService {
 public:
-    void Open(const char* verb, const char* document, const char* parameters, const char* directory) override;
+    bool Open(const char* verb, const char* document, const char* parameters, const char* directory) override;
 };

@@ -5,7 +5,10 @@
 //   ORV_AIRCRAFT  the Orvanta's folder, where the simulator's registry entry leads,
 //   ORV_EMPTY     a folder without Aircraft.cfg and no simulator either, which
 //                 the installer refuses on both pages,
-//   ORV_PICTURES  the folder for the bitmaps (name.bmp, one per picture).
+//   ORV_PICTURES  the folder for the bitmaps (name.bmp, one per picture),
+//   ORV_SPACE     the file for the space the pictured installer shows
+//                 ("Space required: 1168 KB"), which its test holds to the
+//                 installer's own figure and the manual's.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -126,6 +129,28 @@ void TickSecondComponent(HWND window) {
     PostMessageA(tree, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
 }
 
+BOOL CALLBACK FindSpace(HWND child, LPARAM found) {
+    char text[1024] = "";
+    // GetWindowText reads no control of another process: the message does.
+    SendMessageA(child, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    const std::string words = text;
+    const size_t start = words.find("Space required: "), end = words.find(" KB", start);
+    if (start == std::string::npos || end == std::string::npos) return TRUE;
+    *reinterpret_cast<std::string*>(found) = words.substr(start, end + 3 - start);
+    return FALSE;
+}
+
+// Writes the space the page shows into ORV_SPACE.
+void RecordSpace(HWND window) {
+    std::string space;
+    EnumChildWindows(window, FindSpace, reinterpret_cast<LPARAM>(&space));
+    if (space.empty()) Fail("no space required on the page");
+    FILE* file = std::fopen(Setting("ORV_SPACE").c_str(), "wb");
+    if (!file || std::fprintf(file, "%s\n", space.c_str()) < 0 || std::fclose(file) != 0)
+        Fail("cannot write ORV_SPACE");
+    std::printf("%s\n", space.c_str());
+}
+
 // The install or uninstall is done when the button that goes on is enabled again.
 void WaitUntilDone(HWND window) {
     Sleep(500);
@@ -186,6 +211,7 @@ int main() {
     Press(setup, kNext);
     Sleep(500);
     SaveWindow(setup, "setup-4-components");
+    RecordSpace(setup);
     // The gauge chosen, so that the details show where its line went.
     TickSecondComponent(setup);
     Sleep(300);

@@ -40,25 +40,40 @@ foreach(picture ${pictures})
 endforeach()
 file(WRITE "${work}/Pictures.nsh" "${install}!macroend\n${remove}!macroend\n")
 
-# What the installed files take, in KiB as Windows' list of programs shows it.
+# What an install puts on the disk: the release's files and the uninstaller
+# that Setup writes beside them. A first build only measures the uninstaller
+# (!uninstfinalize copies it out); it does not depend on the figure, so the
+# second build's is the same.
 file(GLOB_RECURSE installed "${STAGE}/Aircraft/*" "${STAGE}/Gauges/*")
 set(bytes 0)
 foreach(file ${installed})
   file(SIZE "${file}" size)
   math(EXPR bytes "${bytes} + ${size}")
 endforeach()
-math(EXPR kib "(${bytes} + 1023) / 1024")
 
-file(REMOVE "${OUT}")
-execute_process(
-  COMMAND "${MAKENSIS}" -V2 -INPUTCHARSET UTF8
-    "-DVERSION=${VERSION}" "-DSTAGE=${STAGE}" "-DHELPER=${work}/vandrel-panel.exe" "-DGAUGE=${gauge}"
-    "-DSIZE_KB=${kib}" "-DICON=${SOURCE}/planner/pictures/icon.ico" "-DPICTURES=${work}/Pictures.nsh"
-    "-DOUT=${OUT}" "${CMAKE_CURRENT_LIST_DIR}/Setup.nsi"
-  RESULT_VARIABLE failed)
-if(failed)
-  message(FATAL_ERROR "makensis could not build ${OUT}")
-endif()
+function(make_installer out kib measure)
+  file(REMOVE "${out}")
+  execute_process(
+    COMMAND "${MAKENSIS}" -V2 -INPUTCHARSET UTF8
+      "-DVERSION=${VERSION}" "-DSTAGE=${STAGE}" "-DHELPER=${work}/vandrel-panel.exe" "-DGAUGE=${gauge}"
+      "-DSIZE_KB=${kib}" "-DICON=${SOURCE}/planner/pictures/icon.ico" "-DPICTURES=${work}/Pictures.nsh"
+      ${measure} "-DOUT=${out}" "${CMAKE_CURRENT_LIST_DIR}/Setup.nsi"
+    RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "makensis could not build ${out}")
+  endif()
+endfunction()
+
+make_installer("${work}/measure.exe" 0 "-DMEASURE_UNINSTALLER=${work}/uninstaller.exe")
+file(SIZE "${work}/uninstaller.exe" uninstaller)
+math(EXPR bytes "${bytes} + ${uninstaller}")
+# In KiB, rounded up, as Setup's pages and Windows' list of programs show it.
+math(EXPR kib "(${bytes} + 1023) / 1024")
+make_installer("${OUT}" ${kib} "")
+file(REMOVE "${work}/measure.exe")
+# For the tests and the manual: what an install writes, and the figure shown.
+file(WRITE "${OUT}.size" "bytes=${bytes}\nuninstaller=${uninstaller}\nkib=${kib}\n")
+
 file(SIZE "${OUT}" size)
 get_filename_component(shown "${OUT}" NAME)
-message(STATUS "${shown}: ${size} bytes")
+message(STATUS "${shown}: ${size} bytes; installs ${bytes} bytes (${kib} KB shown), the uninstaller ${uninstaller} of them")

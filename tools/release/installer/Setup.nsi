@@ -6,7 +6,9 @@
 ;   STAGE      the release laid out as the zip holds it
 ;   HELPER     the stripped vandrel-panel.exe, which edits panel.cfg
 ;   GAUGE      the gauge line's value, from panel.cfg-snippet.txt
-;   SIZE_KB    what the installed files take, for Windows' list of programs
+;   SIZE_KB    what an install writes, uninstaller included, in KiB rounded up:
+;              the space Setup's pages show and Windows' list of programs
+;   MEASURE_UNINSTALLER  (first build only) where to copy the uninstaller, to measure it
 ;   ICON       Lastora's icon
 ;   PICTURES   Pictures.nsh: the manual's pictures to install and remove
 ;   OUT        the installer to write
@@ -22,9 +24,12 @@
 ; folder (neither FS2002.exe nor Aircraft and Gauges folders in it); 4 the
 ; gauge line could not be placed (panel.cfg may not be changed): everything
 ; else is installed; 5 Lastora is running from the aircraft folder: nothing
-; is changed. The uninstaller's silent exit code is 4 when it could not take
-; out the gauge line it placed, 5 when Lastora is running from its folder
-; (nothing is changed then); run it as
+; is changed; 6 Lastora.exe there is held by another program (a virus
+; scanner) and cannot be replaced: nothing is changed. A read-only
+; Lastora.exe loses its read-only mark and is replaced. The uninstaller's
+; silent exit code is 4 when it could not take out the gauge line it placed,
+; 5 when Lastora is running from its folder (nothing is changed then), 6 when
+; Lastora.exe could not be removed; run it as
 ; "Uninstall Lastora.exe" /S _?=<aircraft folder> to wait for that code.
 ;
 ; Each aircraft folder is an install of its own, side by side with those in
@@ -56,6 +61,7 @@ RequestExecutionLevel admin
 !include MUI2.nsh
 !include LogicLib.nsh
 !include FileFunc.nsh
+!include WordFunc.nsh
 
 !define PRODUCT "Orvanta Lastora and vandrel"
 !define PUBLISHER "Havrin Simulations"
@@ -67,6 +73,13 @@ RequestExecutionLevel admin
 !define SHARED_DLLS "Software\Microsoft\Windows\CurrentVersion\SharedDLLs"
 ; Setup and uninstaller: Lastora runs from the aircraft folder, nothing changed.
 !define EXIT_RUNNING 5
+; Lastora.exe is held by another program and cannot be replaced or removed.
+!define EXIT_HELD 6
+; Lastora.exe holds this mutex, with its folder's canonical path after it
+; (slashes for backslashes, the last 200 characters), for its program's
+; folder and the one it works in: planner/win32/RunningMark.cpp.
+!define RUNNING_MARK "Global\Lastora running in "
+!define RUNNING_MARK_PATH 200
 ; Microsoft Flight Simulator 2002 keeps its folder here. A 32-bit installer
 ; reads the 32-bit view of HKLM, where a 32-bit installer wrote it, also on
 ; 64-bit Windows (the registry's WOW64 redirection does that by itself).
@@ -74,10 +87,17 @@ RequestExecutionLevel admin
 !define UNINSTALLER "Uninstall Lastora.exe"
 !define START_MENU "$SMPROGRAMS\Orvanta Lastora"
 
+!ifdef MEASURE_UNINSTALLER
+  !uninstfinalize 'cp "%1" "${MEASURE_UNINSTALLER}"'
+!endif
+
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUT}"
 BrandingText "${PRODUCT} ${VERSION}"
 ShowInstDetails show
+; NSIS shows a space past 1024 KB in MB cut to one decimal ("1.1 MB" for
+; 1168 KB, 4 % short): the components page says the figure in KB itself.
+SpaceTexts none
 ShowUninstDetails show
 
 VIProductVersion "${VERSION}.0.0"
@@ -101,6 +121,8 @@ Var CreatedPanel    ; 1 when it made the aircraft's panel folder
 Var InstalledConfig ; 1 when it put Lastora.cfg there
 Var UninstallKey    ; this install's key under UNINSTALL_ROOT
 Var InstallName     ; the aircraft folder's name, with a number where another folder has that name
+Var GaugeKey        ; vandrel.gau's value in SharedDLLs: its canonical path
+Var GaugeValues     ; all its values for the Gauges folder, however spelled, each with "|" after it
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -132,8 +154,9 @@ Var InstallName     ; the aircraft folder's name, with a number where another fo
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE SimulatorLeave
 !insertmacro MUI_PAGE_DIRECTORY
 
-!define MUI_COMPONENTSPAGE_TEXT_TOP "Lastora and the gauge are always installed. $\"Gauge on the panel$\" adds \
-  the gauge to the Orvanta's panel\panel.cfg, keeping a copy of it first as panel.cfg.before-vandrel."
+!define MUI_COMPONENTSPAGE_TEXT_TOP "Lastora and the gauge are always installed. Space required: ${SIZE_KB} KB. \
+  $\"Gauge on the panel$\" adds the gauge to the Orvanta's panel\panel.cfg, keeping a copy of it first as \
+  panel.cfg.before-vandrel."
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_TEXT "Start Lastora from the Start menu (Orvanta Lastora), or with Lastora.exe in the \
@@ -141,6 +164,8 @@ Var InstallName     ; the aircraft folder's name, with a number where another fo
   $\"Uninstall Lastora ($InstallName)$\" in the Start menu or Windows' list of programs.$NotDone"
 !insertmacro MUI_PAGE_FINISH
 
+; "Uninstalling from:" is cut to "Uninstalling" in the page's narrow label.
+!define MUI_UNCONFIRMPAGE_TEXT_LOCATION "Folder:"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 
@@ -148,12 +173,25 @@ Var InstallName     ; the aircraft folder's name, with a number where another fo
 
 !include "${PICTURES}"
 
+; The details list's column as wide as its longest row: a row that does
+; not fit is scrolled to, never cut with "...". Nothing to do without pages.
+!macro WidenDetails
+  FindWindow $R0 "#32770" "" $HWNDPARENT
+  GetDlgItem $R0 $R0 1016
+  SendMessage $R0 0x101E 0 -1  ; LVM_SETCOLUMNWIDTH, LVSCW_AUTOSIZE
+  ; The list repaints only the width it gained: the rows drawn cut before
+  ; would stay on the screen with their "...".
+  System::Call 'user32::InvalidateRect(p r10, p 0, i 1)'
+!macroend
+
 Section "Lastora, manual, gauge" SecLastora
   SectionIn RO
   StrCpy $GaugesDir "$INSTDIR\Gauges"
   ; Before anything is written: the pilot may have started Lastora since.
   Push $AircraftDir
   Call WaitForLastoraClosed
+  Push $AircraftDir
+  Call MakeLastoraReplaceable
   Push $AircraftDir
   Call FindInstall
   ; Short rows: the details list cuts off what does not fit.
@@ -186,8 +224,9 @@ Section "Lastora, manual, gauge" SecLastora
   ${IfNot} ${FileExists} "$GaugesDir\*.*"
     StrCpy $CreatedGauges 1
   ${EndIf}
-  Call CountSharedGauge
+  ; Counted once the folder is there, by its long path.
   SetOutPath "$GaugesDir"
+  Call CountSharedGauge
   File "${STAGE}\Gauges\vandrel.gau"
 
   ; Lastora works in the folder it starts in: the shortcut starts it in the
@@ -247,9 +286,13 @@ Section /o "Gauge on the panel" SecPanel
   Push $1
   Call DetailLines
   ; 0: placed, for the uninstaller to take out; 5: the panel showed it already;
+  ; 6: another program placed it while the helper worked, and keeps it;
   ; 4: it has no main panel window; 1: panel.cfg may not be changed.
   ${If} $0 == 0
     WriteRegDWORD HKLM $UninstallKey "PanelGauge" 1
+  ${ElseIf} $0 == 6
+    DetailPrint "Another program placed the gauge meanwhile;"
+    DetailPrint "it stays on the panel as that program placed it."
   ${ElseIf} $0 != 5
     DetailPrint "The gauge is not placed on the panel."
     StrCpy $NotDone "$\r$\n$\r$\nNot done: the gauge is not on the panel. The details say why; \
@@ -262,6 +305,11 @@ Section /o "Gauge on the panel" SecPanel
         Everything else is installed." /SD IDOK
     ${EndIf}
   ${EndIf}
+SectionEnd
+
+; Last of all, once every row is there.
+Section "-Details"
+  !insertmacro WidenDetails
 SectionEnd
 
 ; Prints the lines of a helper's output (pushed) into the details list, each
@@ -394,26 +442,63 @@ FunctionEnd
 !insertmacro FindInstallFunction ""
 !insertmacro FindInstallFunction "un."
 
-; Pushes 1 when Lastora.exe in the folder (pushed) is running, else 0.
-; Windows lets no one open the file of a running program to write (its image
-; stays mapped), so a Lastora.exe there that cannot be opened to write is
-; taken as running.
+; The folder or file (pushed) in one spelling, whichever way it was reached
+; (a short name, another case): its long path, in capitals, without a final
+; backslash; as given, in capitals, where it does not exist.
+!macro CanonicalPathFunction un
+Function ${un}CanonicalPath
+  Exch $0
+  Push $1
+  Push $2
+  System::Call 'kernel32::GetLongPathNameW(w r0, w .r1, i ${NSIS_MAX_STRLEN}) i .r2'
+  ${If} $2 > 0
+  ${AndIf} $2 < ${NSIS_MAX_STRLEN}
+    StrCpy $0 $1
+  ${EndIf}
+  ${Do}
+    StrLen $2 $0
+    ${IfThen} $2 <= 3 ${|} ${ExitDo} ${|}
+    StrCpy $1 $0 1 -1
+    ${IfThen} $1 != "\" ${|} ${ExitDo} ${|}
+    StrCpy $0 $0 -1
+  ${Loop}
+  System::Call 'user32::CharUpperW(w r0 r0)'
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+!macroend
+!insertmacro CanonicalPathFunction ""
+!insertmacro CanonicalPathFunction "un."
+
+; Pushes 1 when a Lastora runs from the folder (pushed) or works in it, else
+; 0: it holds the folder's named mark while it runs. A mark that exists but
+; may not be opened (another user's Lastora) counts as running too.
 !macro RunningFunctions un
 Function ${un}LastoraRunning
   Exch $0
   Push $1
-  StrCpy $1 0
-  ${If} ${FileExists} "$0\Lastora.exe"
-    ClearErrors
-    FileOpen $1 "$0\Lastora.exe" a
-    ${If} ${Errors}
-      StrCpy $1 1
-    ${Else}
-      FileClose $1
-      StrCpy $1 0
-    ${EndIf}
+  Push $2
+  Push $0
+  Call ${un}CanonicalPath
+  Pop $1
+  ${WordReplace} $1 "\" "/" "+" $1
+  StrLen $2 $1
+  ${If} $2 > ${RUNNING_MARK_PATH}
+    StrCpy $1 $1 "" -${RUNNING_MARK_PATH}
   ${EndIf}
-  StrCpy $0 $1
+  ; SYNCHRONIZE: the least right there is to ask for.
+  System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${RUNNING_MARK}$1") p .r1 ?e'
+  Pop $2
+  ${If} $1 != 0
+    System::Call 'kernel32::CloseHandle(p r1)'
+    StrCpy $0 1
+  ${ElseIf} $2 == 5
+    StrCpy $0 1
+  ${Else}
+    StrCpy $0 0
+  ${EndIf}
+  Pop $2
   Pop $1
   Exch $0
 FunctionEnd
@@ -438,23 +523,143 @@ Function ${un}WaitForLastoraClosed
   Pop $1
   Pop $0
 FunctionEnd
+
+; Lastora.exe in the folder (pushed), which no Lastora runs, is made ready
+; for its new version before anything changes: a read-only mark (a copy from
+; a CD, the pilot's own) is cleared; a file that still cannot be opened to
+; write is held by another program (a virus scanner, a backup): the pilot
+; closes it and chooses Retry; Cancel, or a silent run at once, ends with
+; EXIT_HELD.
+Function ${un}MakeLastoraReplaceable
+  Exch $0
+  Push $1
+  Push $2
+  ${If} ${FileExists} "$0\Lastora.exe"
+    System::Call 'kernel32::GetFileAttributesW(w "$0\Lastora.exe") i .r1'
+    IntOp $2 $1 & 1  ; FILE_ATTRIBUTE_READONLY
+    ${If} $1 != -1
+    ${AndIf} $2 == 1
+      IntOp $1 $1 - 1
+      System::Call 'kernel32::SetFileAttributesW(w "$0\Lastora.exe", i r1)'
+    ${EndIf}
+    ${Do}
+      ClearErrors
+      FileOpen $1 "$0\Lastora.exe" a
+      ${IfNot} ${Errors}
+        FileClose $1
+        ${ExitDo}
+      ${EndIf}
+      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Lastora.exe in$\r$\n$0$\r$\ncannot be changed: another \
+        program holds it open (a virus scanner, a backup), or Windows does not let it be changed. Lastora \
+        itself is not running.$\r$\n$\r$\nClose that program, then click Retry. Cancel leaves everything as \
+        it is." /SD IDCANCEL IDRETRY retry
+      SetErrorLevel ${EXIT_HELD}
+      Quit
+      retry:
+    ${Loop}
+  ${EndIf}
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
 !macroend
 !insertmacro RunningFunctions ""
 !insertmacro RunningFunctions "un."
 
+; vandrel.gau's counts in SharedDLLs for this Gauges folder. Ours is
+; $GaugeKey: the folder's canonical path and the gauge's name in capitals,
+; one value however an install spelled the folder. Installs made before it
+; counted under the folder as they were given it (a short name, another
+; case); their uninstallers still count off there and remove the gauge when
+; that count ends. So every count of the folder, under any spelling, moves
+; with each install and uninstall, and the gauge stays while any of them is
+; above nought.
+!macro GaugeCountFunctions un
+; Sets $GaugeKey, and $GaugeValues to the folder's values, each with "|" after it.
+Function ${un}FindGaugeValues
+  Push $0
+  Push $1
+  Push $2
+  Push $GaugesDir
+  Call ${un}CanonicalPath
+  Pop $GaugeKey
+  StrCpy $GaugeKey "$GaugeKey\VANDREL.GAU"
+  StrCpy $GaugeValues ""
+  StrCpy $0 0
+  ${Do}
+    EnumRegValue $1 HKLM "${SHARED_DLLS}" $0
+    ${IfThen} $1 == "" ${|} ${ExitDo} ${|}
+    IntOp $0 $0 + 1
+    ; Value names are alike whatever their case, as the registry takes them.
+    StrCpy $2 $1 "" -12
+    ${If} $2 == "\vandrel.gau"
+      StrCpy $2 $1 -12
+      Push $2
+      Call ${un}CanonicalPath
+      Pop $2
+      ${IfThen} "$2\VANDREL.GAU" == $GaugeKey ${|} StrCpy $GaugeValues "$GaugeValues$1|" ${|}
+    ${EndIf}
+  ${Loop}
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+
+; Adds the number pushed (1 or -1) to each of $GaugeValues, taking out those
+; that come to nought; pushes the largest count left.
+Function ${un}ChangeGaugeCounts
+  Exch $0
+  Push $1
+  Push $2
+  Push $3
+  Push $4
+  StrCpy $4 0
+  StrCpy $1 $GaugeValues
+  ${Do}
+    ${IfThen} $1 == "" ${|} ${ExitDo} ${|}
+    ${WordFind} $1 "|" "+1" $2
+    StrLen $3 $2
+    IntOp $3 $3 + 1
+    StrCpy $1 $1 "" $3
+    ReadRegDWORD $3 HKLM "${SHARED_DLLS}" $2
+    ${IfThen} $3 == "" ${|} StrCpy $3 0 ${|}
+    IntOp $3 $3 + $0
+    ${If} $3 > 0
+      WriteRegDWORD HKLM "${SHARED_DLLS}" $2 $3
+      ${IfThen} $3 > $4 ${|} StrCpy $4 $3 ${|}
+    ${Else}
+      DeleteRegValue HKLM "${SHARED_DLLS}" $2
+    ${EndIf}
+  ${Loop}
+  StrCpy $0 $4
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+!macroend
+!insertmacro GaugeCountFunctions ""
+!insertmacro GaugeCountFunctions "un."
+
 ; Counts this install among those that share vandrel.gau, once per install.
-; A gauge there without a count was put there by someone else, who keeps it:
-; it counts as one, as Windows' installers count a shared file they find.
+; A gauge there without any count was put there by someone else, who keeps
+; it: it counts as one, as Windows' installers count a shared file they find.
 Function CountSharedGauge
   ReadRegDWORD $0 HKLM $UninstallKey "CountsGauge"
   ${IfThen} $0 == 1 ${|} Return ${|}
-  ReadRegDWORD $0 HKLM "${SHARED_DLLS}" "$GaugesDir\vandrel.gau"
+  Call FindGaugeValues
+  ReadRegDWORD $0 HKLM "${SHARED_DLLS}" $GaugeKey
   ${If} $0 == ""
-    StrCpy $0 0
-    ${IfThen} ${FileExists} "$GaugesDir\vandrel.gau" ${|} StrCpy $0 1 ${|}
+    ${If} $GaugeValues == ""
+    ${AndIf} ${FileExists} "$GaugesDir\vandrel.gau"
+      WriteRegDWORD HKLM "${SHARED_DLLS}" $GaugeKey 1
+    ${EndIf}
+    StrCpy $GaugeValues "$GaugeValues$GaugeKey|"
   ${EndIf}
-  IntOp $0 $0 + 1
-  WriteRegDWORD HKLM "${SHARED_DLLS}" "$GaugesDir\vandrel.gau" $0
+  Push 1
+  Call ChangeGaugeCounts
+  Pop $0
   WriteRegDWORD HKLM $UninstallKey "CountsGauge" 1
 FunctionEnd
 
@@ -466,14 +671,10 @@ Function un.ReleaseSharedGauge
   StrCpy $1 0
   ReadRegDWORD $0 HKLM $UninstallKey "CountsGauge"
   ${If} $0 == 1
-    ReadRegDWORD $1 HKLM "${SHARED_DLLS}" "$GaugesDir\vandrel.gau"
-    ${IfThen} $1 == "" ${|} StrCpy $1 1 ${|}
-    IntOp $1 $1 - 1
-    ${If} $1 > 0
-      WriteRegDWORD HKLM "${SHARED_DLLS}" "$GaugesDir\vandrel.gau" $1
-    ${Else}
-      DeleteRegValue HKLM "${SHARED_DLLS}" "$GaugesDir\vandrel.gau"
-    ${EndIf}
+    Call un.FindGaugeValues
+    Push -1
+    Call un.ChangeGaugeCounts
+    Pop $1
     ; Counted off once, should this uninstall be run again.
     DeleteRegValue HKLM $UninstallKey "CountsGauge"
   ${EndIf}
@@ -514,6 +715,9 @@ Function .onInit
     SectionSetFlags ${SecPanel} ${SF_SELECTED}
   ${EndIf}
 
+  ; What an install writes, byte for byte, rather than NSIS's own sum, which
+  ; rounds each file up and leaves out the uninstaller.
+  SectionSetSize ${SecLastora} ${SIZE_KB}
   ; The gauge's line is all it adds to the panel, not the helper that writes it.
   SectionSetSize ${SecPanel} 1
 
@@ -775,10 +979,12 @@ Section "Uninstall"
     Pop $1
     Push $1
     Call un.DetailLines
-    ; 0: taken out; 3: no panel.cfg; 5: no window names the gauge any more.
+    ; 0: taken out; 3: no panel.cfg; 5: no window names the gauge any more;
+    ; 6: another program took it out while the helper worked.
     ${If} $0 != 0
     ${AndIf} $0 != 3
     ${AndIf} $0 != 5
+    ${AndIf} $0 != 6
       DetailPrint "The gauge line stays on the panel, and"
       DetailPrint "the simulator will miss vandrel.gau."
       SetErrorLevel 4
@@ -790,6 +996,8 @@ Section "Uninstall"
     ${EndIf}
   ${EndIf}
 
+  Push $INSTDIR
+  Call un.MakeLastoraReplaceable
   Delete "$INSTDIR\Lastora.exe"
   Delete "$INSTDIR\LastoraHelp.html"
   !insertmacro RemovePictures
@@ -802,8 +1010,10 @@ Section "Uninstall"
   ${If} $GaugesDir != ""
     Call un.ReleaseSharedGauge
     Pop $0
-    ${If} $0 > 0
-      DetailPrint "vandrel.gau stays: $0 other installs use it."
+    ${If} $0 == 1
+      DetailPrint "vandrel.gau stays: used by 1 other install."
+    ${ElseIf} $0 > 1
+      DetailPrint "vandrel.gau stays: used by $0 other installs."
     ${Else}
       Delete "$GaugesDir\vandrel.gau"
       ReadRegDWORD $0 HKLM $UninstallKey "CreatedGaugesFolder"
@@ -852,14 +1062,25 @@ Section "Uninstall"
   ; A Lastora started in the moment since the check keeps its file: the
   ; entry and the uninstaller stay for another go, and the run says so.
   ${If} ${FileExists} "$INSTDIR\Lastora.exe"
-    SetErrorLevel ${EXIT_RUNNING}
-    DetailPrint "Lastora.exe could not be removed: close Lastora,"
-    DetailPrint "then uninstall again."
-    MessageBox MB_OK|MB_ICONEXCLAMATION "Lastora.exe could not be removed from$\r$\n$INSTDIR$\r$\n$\r$\n\
-      Close Lastora, then uninstall again." /SD IDOK
+    Push $INSTDIR
+    Call un.LastoraRunning
+    Pop $0
+    ${If} $0 == 1
+      SetErrorLevel ${EXIT_RUNNING}
+      StrCpy $1 "Lastora was started meanwhile: close Lastora, then uninstall again."
+    ${Else}
+      SetErrorLevel ${EXIT_HELD}
+      StrCpy $1 "Another program holds it open (a virus scanner, a backup): close that program, then \
+        uninstall again."
+    ${EndIf}
+    DetailPrint "Lastora.exe could not be removed."
+    DetailPrint $1
+    MessageBox MB_OK|MB_ICONEXCLAMATION "Lastora.exe could not be removed from$\r$\n$INSTDIR$\r$\n$\r$\n$1" /SD IDOK
+    !insertmacro WidenDetails
     Return
   ${EndIf}
   DeleteRegKey HKLM $UninstallKey
+  !insertmacro WidenDetails
   ; Last, so that a script waiting for the uninstaller knows it is done.
   Delete "$INSTDIR\${UNINSTALLER}"
 SectionEnd

@@ -6,132 +6,19 @@
 // overwritten); removing deletes that copy again when the file is back to it.
 // Both beside the file itself where <panel.cfg> is a link.
 // Short lines on standard output say what happened (the installer shows each
-// in its details list, and a failure's in a box); the exit code says it to
-// the installer.
-#include <cstdint>
+// in its details list, and a failure's in a box); the exit code
+// (PanelHelper.h) says it to the installer.
 #include <cstdio>
 #include <string>
 
 #include "PanelGauge.h"
-#include "core/AtomicFile.h"
+#include "PanelHelper.h"
 
 namespace {
 
-const int kDone = 0, kFailed = 1, kUsage = 2, kNoPanel = 3, kNoMainWindow = 4, kUnchanged = 5;
-const uint64_t kSizeLimit = 16 << 20;
-const char* const kOriginalSuffix = ".before-vandrel";
-
-int Report(int code, const std::string& message) {
-    std::fputs((message + "\n").c_str(), stdout);
-    return code;
-}
-
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
-// Why the file could not be changed and what the pilot can do, in lines short
-// enough for the installer's details list.
-std::string Refusal(bool adding, const std::string& path, atomic_file::Failure failure) {
-    std::string reason, then;
-    switch (failure) {
-        case atomic_file::Failure::InUse:
-            reason = "Another program holds it open (the simulator?).", then = "Close it, then ";
-            break;
-        case atomic_file::Failure::MayNotChange:
-            reason = "It is read-only, or its folder may not be changed.", then = "Clear its read-only mark, then ";
-            break;
-        case atomic_file::Failure::PathTooLong:
-            reason = "Its folder's path is too long for Windows.";
-            break;
-        case atomic_file::Failure::DiskFull:
-            reason = "The disk is full.", then = "Make room on it, then ";
-            break;
-        case atomic_file::Failure::TooLarge:
-            reason = "It is too large to be a panel.cfg.";
-            break;
-        default:
-            reason = "Windows refused the change.";
-            break;
-    }
-    std::string remedy = adding ? "run Setup again, or place the gauge by hand\n(panel.cfg-snippet.txt says how)."
-                                : "take out the line naming vandrel!vandrel by hand.";
-    if (then.empty()) remedy[0] = static_cast<char>(remedy[0] - 'a' + 'A');
-    return "panel.cfg could not be changed, in\n" + FolderOf(path) + "\n" + reason + "\n" + then + remedy;
-}
-
-std::string Removal(const panel_gauge::Edit& edit) {
-    std::string text;
-    if (edit.removed.size() > 1)
-        text += "The gauge stood in " + std::to_string(edit.removed.size()) + " places: each is taken out.\n";
-    for (const auto& removed : edit.removed) {
-        text += "Removed from [" + removed.section + "]: " + removed.line + "\n";
-        if (removed.renumbered > 0)
-            text += "[" + removed.section + "]: " + std::to_string(removed.renumbered) +
-                    " gauge lines after it numbered down by one.\n";
-    }
-    text.pop_back();
-    return text;
-}
-
-panel_gauge::Edit Edited(bool adding, const std::string& contents, const std::string& gauge) {
-    return adding ? panel_gauge::AddGaugeToFile(contents, gauge) : panel_gauge::RemoveGaugeFromFile(contents, gauge);
-}
-
-// Why the file could not be read, as far as we can tell.
-std::string Unreadable(const std::string& path) {
-    atomic_file::FileStamp stamp;
-    const auto status = atomic_file::StampOf(path, stamp);
-    std::string reason = "Windows refused to read it.";
-    if (status == atomic_file::Status::Failed)
-        reason = "It is no plain file.";
-    else if (stamp.size > kSizeLimit)
-        reason = "It holds " + std::to_string(stamp.size >> 20) + " MB, more than any panel (at most " +
-                 std::to_string(kSizeLimit >> 20) + " MB are read).";
-    return "panel.cfg could not be read, in\n" + FolderOf(path) + "\n" + reason + "\nThe panel is left as it is.";
-}
-
-int Run(bool adding, const std::string& path, const std::string& gauge) {
-    std::string current;
-    atomic_file::FileStamp stamp;
-    const auto status = atomic_file::ReadAll(path, kSizeLimit, current, stamp);
-    if (status == atomic_file::Status::Missing) return Report(kNoPanel, "No " + path + ": the panel is left as it is.");
-    if (status != atomic_file::Status::Ok) return Report(kFailed, Unreadable(path));
-
-    // What there is to do, told before trying to write: a panel that needs
-    // no change needs no write permission either.
-    panel_gauge::Edit edit = Edited(adding, current, gauge);
-    switch (edit.outcome) {
-        case panel_gauge::Outcome::NoMainWindow:
-            return Report(kNoMainWindow,
-                          "panel.cfg has no main panel window\n(no [WindowNN] that [Window Titles] calls "
-                          "\"Main Panel\",\nand no [Window00]): the panel is left as it is.");
-        case panel_gauge::Outcome::AlreadyPlaced:
-            return Report(kUnchanged, "[" + edit.section + "] already shows the gauge: " + edit.line);
-        case panel_gauge::Outcome::NotFound:
-            return Report(kUnchanged, "No window of panel.cfg names the gauge: left as it is.");
-        case panel_gauge::Outcome::Done:
-            break;
-    }
-
-    atomic_file::Update update;
-    update.sizeLimit = kSizeLimit;
-    // The copy kept before adding is only worth keeping while it differs.
-    (adding ? update.originalCopySuffix : update.sameCopySuffixToDrop) = kOriginalSuffix;
-    update.change = [&](const std::string& now, std::string& changed) {
-        edit = Edited(adding, now, gauge);
-        changed = edit.text;
-        return edit.outcome == panel_gauge::Outcome::Done;
-    };
-    atomic_file::FileStamp written;
-    const auto failure = atomic_file::UpdateFile(path, update, written);
-    if (failure != atomic_file::Failure::None) return Report(kFailed, Refusal(adding, path, failure));
-    if (edit.outcome != panel_gauge::Outcome::Done)
-        return Report(kUnchanged, "panel.cfg changed meanwhile: left as it is.");
-
-    if (adding) return Report(kDone, "Added to [" + edit.section + "]: " + edit.line);
-    return Report(kDone, Removal(edit));
+int Report(const panel_helper::Result& result) {
+    std::fputs((result.message + "\n").c_str(), stdout);
+    return result.code;
 }
 
 }  // namespace
@@ -139,9 +26,9 @@ int Run(bool adding, const std::string& path, const std::string& gauge) {
 int main(int argc, char** argv) {
     const std::string command = argc == 4 ? argv[1] : "";
     if (command != "add" && command != "remove")
-        return Report(kUsage, "usage: vandrel-panel add|remove <panel.cfg> <gauge>");
+        return Report({panel_helper::kUsage, "usage: vandrel-panel add|remove <panel.cfg> <gauge>"});
     const bool adding = command == "add";
     const std::string problem = panel_gauge::ProblemWithGauge(argv[3], adding);
-    if (!problem.empty()) return Report(kUsage, problem + "\nThe panel is left as it is.");
-    return Run(adding, argv[2], argv[3]);
+    if (!problem.empty()) return Report({panel_helper::kUsage, problem + "\nThe panel is left as it is."});
+    return Report(panel_helper::Run(adding, argv[2], argv[3]));
 }

@@ -32,7 +32,12 @@
 #    them twice, and a third folder of the same name in another simulator:
 #    an entry each, named after its folder; vandrel.gau counted as a shared
 #    file stays until the last uninstall; each uninstall takes out its own
-#    gauge line, leaving each panel.cfg byte for byte as before.
+#    gauge line, leaving each panel.cfg byte for byte as before. A third
+#    folder; two uninstalls with their pages, at 144 and 96 dpi: their texts
+#    read whole and say how many other installs keep the gauge.
+# 12. Three installs reaching one Gauges folder by its long name, its short
+#    name and in capitals share one count; a count that an earlier version
+#    stored under the short spelling is still counted.
 set -euo pipefail
 setup="$1" stage="$2" fixtures="$3" sample="$4"
 [ -f "$setup" ] || { echo "no installer $setup (makensis missing? bash tools/setup.sh installs it)" >&2; exit 1; }
@@ -54,7 +59,7 @@ while read -r key; do wine_run reg delete "$key" /f >/dev/null; done < <(
   wine_run reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' | tr -d '\r' | grep 'Orvanta Lastora')
 while read -r value; do wine_run reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\SharedDLLs' /v "$value" /f >/dev/null; done < <(
   wine_run reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\SharedDLLs' 2>/dev/null | tr -d '\r' |
-    sed -n 's/^ *\(.*vandrel\.gau\) *REG_DWORD.*/\1/p')
+    sed -n 's/^ *\(.*vandrel\.gau\) *REG_DWORD.*/\1/Ip')
 
 sim="$work/FS2002"
 aircraft="$sim/Aircraft/Orvanta"
@@ -70,11 +75,20 @@ placed="$work/panel.cfg.placed"
 wine_run reg add "$simulator_key" /v "EXE Path" /d "$(windows_path "$sim")\\" /f >/dev/null
 before="$(listing "$sim")"
 
-echo "0. the space the manual names is what Setup installs"
-# Setup's figure is the files' sum; the manual rounds it to a tenth of a MB.
-megabytes="$(find "$stage/Aircraft" "$stage/Gauges" -type f -printf '%s\n' | awk '{ s += $1 } END { printf "%.1f", s / 1048576 }')"
+echo "0. the space the manual names is what Setup shows"
+# MakeInstaller.cmake wrote the figure Setup shows (uninstaller included) beside it.
+[ -f "$setup.size" ] || fail "no $setup.size beside the installer"
+kib="$(sed -n 's/^kib=//p' "$setup.size")"
+megabytes="$(awk -v k="$kib" 'BEGIN { printf "%.1f", k / 1024 }')"
 grep -q "always installed (about $megabytes MB)" "$stage/Aircraft/Orvanta/LastoraHelp.html" ||
-  fail "the manual does not say the $megabytes MB that Setup installs"
+  fail "the manual does not say the $megabytes MB ($kib KB) that Setup shows"
+# The manual's pictures of the pages were taken of an installer showing the same.
+pictured="$(dirname "$0")/../installer/PicturesSpace.txt"
+if [ -f "$pictured" ]; then
+  grep -qx "Space required: $kib KB" "$pictured" || fail "the manual's pictures show $(cat "$pictured"), Setup $kib KB"
+else
+  echo "NOT CHECKED: no $pictured; bash tools/screenshot.sh --installer takes the pictures and writes it"
+fi
 
 echo "1. a folder without Aircraft.cfg"
 mkdir "$work/Empty"
@@ -96,6 +110,12 @@ same "$sim/Gauges/vandrel.gau" "$stage/Gauges/vandrel.gau"
 same "$aircraft/panel/panel.cfg" "$placed"
 same "$aircraft/panel/panel.cfg.before-vandrel" "$work/panel.cfg.before"
 [ -f "$aircraft/Uninstall Lastora.exe" ] || fail "no uninstaller"
+# What landed on the disk is the figure Setup showed, within 1 %.
+written="$(cd "$aircraft" && find Lastora.exe LastoraHelp.html LastoraHelp Lastora.cfg panel/panel.cfg-snippet.txt \
+  "Uninstall Lastora.exe" "$sim/Gauges/vandrel.gau" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')"
+awk -v w="$written" -v k="$kib" 'BEGIN { d = k * 1024 - w; if (d < 0) d = -d; exit !(d <= w / 100) }' ||
+  fail "$written bytes installed, Setup showed $kib KB"
+echo "installed $written bytes; Setup showed $kib KB"
 ORV_AIRCRAFT="$(windows_path "$aircraft")" ORV_GAUGES="$(windows_path "$sim/Gauges")" \
   ORV_ORIGINAL="$(windows_path "$original")" ORV_SETUP="$(windows_path "$setup")" \
   wine_run "$WIN32_BUILD_DIR/tools/release/release_tests.exe" --gtest_filter='Installer.*'
@@ -116,6 +136,15 @@ shared_count() {
   hex="$(wine_run reg query "$shared_key" /v "$(windows_path "$1")" 2>/dev/null | tr -d '\r' |
     sed -n 's/.*REG_DWORD[[:space:]]*0x\([0-9a-fA-F]*\).*/\1/p')"
   [ -z "$hex" ] || echo $((16#$hex))
+}
+# Uninstalls <folder>'s install with its pages at <dpi>, where <others>
+# installs keep the gauge: release_tests.exe drives the pages and measures
+# their texts. It runs in place, so its own file is left to remove.
+uninstall_with_pages() {
+  ORV_AIRCRAFT="$(windows_path "$1")" ORV_DPI="$2" ORV_OTHERS="$3" \
+    wine_run "$WIN32_BUILD_DIR/tools/release/release_tests.exe" --gtest_filter='UninstallTexts.*' ||
+    fail "the uninstall's texts at $2 dpi"
+  rm "$1/Uninstall Lastora.exe"
 }
 uninstalled() {
   wine_run reg query "$uninstall_key" >/dev/null 2>&1 && fail "the uninstall entry stays"
@@ -314,8 +343,11 @@ cp "$work/panel.cfg.before" "$aircraft/panel/panel.cfg"
 cp "$work/bom.before" "$variant/panel/panel.cfg"
 gau="$sim/Gauges/vandrel.gau"
 for folder in "$aircraft" "$variant" "$aircraft"; do  # the first again: still one install
+  # The second time over a read-only Lastora.exe, which is no running Lastora.
+  [ "$folder$(entries)" != "${aircraft}2" ] || chmod a-w "$aircraft/Lastora.exe"
   wine_run "$setup" /S /PANEL "/AIRCRAFT=$(windows_path "$folder")" || fail "the installer ended with exit code $?"
 done
+[ -w "$aircraft/Lastora.exe" ] || fail "the read-only Lastora.exe was not replaced"
 [ "$(entries)" = 2 ] || fail "$(entries) entries in the list of programs for two folders"
 wine_run reg query "${uninstall_key% (Orvanta)} (Orvanta Cargo)" >/dev/null || fail "no entry named after Orvanta Cargo"
 [ "$(shared_count "$gau")" = 2 ] || fail "vandrel.gau counted $(shared_count "$gau") times"
@@ -327,7 +359,18 @@ wine_run reg query "${uninstall_key% (Orvanta)} (Orvanta 2)" >/dev/null || fail 
 aircraft="$only_aircraft" uninstall
 [ ! -e "$only/Gauges" ] && [ "$(entries)" = 2 ] || fail "the other simulator's uninstall touched this one's"
 
-uninstall
+# A third folder of this simulator; the uninstalls with their pages, at 144
+# and 96 dpi, say whole how many others keep the gauge.
+freight="$sim/Aircraft/Orvanta Freight"
+mkdir -p "$freight/panel"
+cp "$aircraft/Aircraft.cfg" "$freight/"
+cp "$work/panel.cfg.before" "$freight/panel/panel.cfg"
+wine_run "$setup" /S /PANEL "/AIRCRAFT=$(windows_path "$freight")" || fail "the installer ended with exit code $?"
+[ "$(shared_count "$gau")" = 3 ] || fail "vandrel.gau counted $(shared_count "$gau") times for three installs"
+uninstall_with_pages "$freight" 144 2
+same "$freight/panel/panel.cfg" "$work/panel.cfg.before"
+[ "$(shared_count "$gau")" = 2 ] || fail "vandrel.gau counted $(shared_count "$gau") times after the paged uninstall"
+uninstall_with_pages "$aircraft" 96 1
 same "$aircraft/panel/panel.cfg" "$work/panel.cfg.before"
 same "$gau" "$stage/Gauges/vandrel.gau"  # the variant still uses it
 [ "$(shared_count "$gau")" = 1 ] || fail "vandrel.gau counted $(shared_count "$gau") times after one uninstall"
@@ -340,4 +383,49 @@ aircraft="$variant" uninstall
 same "$variant/panel/panel.cfg" "$work/bom.before"
 [ ! -e "$gau" ] && [ -z "$(shared_count "$gau")" ] || fail "vandrel.gau, or its count, stays after the last uninstall"
 [ "$(entries)" = 0 ] && [ ! -e "$start_menu" ] || fail "entries stay after both uninstalls"
+
+echo "12. one Gauges folder by its long name, its short name and another case"
+# The folder with its last name in its short (8.3) form, as Windows lists it
+# (dir /x; Wine's cmd gives no short names through %~s).
+short_path() {
+  local short
+  short="$(wine_run cmd /c dir /x "$(windows_path "$(dirname "$1")")" | tr -d '\r' |
+    sed -n "s/.*<DIR> *\([^ ]*\) *$(basename "$1")\$/\1/p")"
+  [ -z "$short" ] || windows_path "$(dirname "$1")/$short"
+}
+long_sim="$(windows_path "$sim")"
+short_sim="$(short_path "$sim")"
+[ -n "$short_sim" ] && [ "$short_sim" != "$long_sim" ] || fail "no short name for $long_sim: \"$short_sim\""
+upper_sim="$(tr '[:lower:]' '[:upper:]' <<<"$long_sim")"
+spellings=("$long_sim" "$short_sim" "$upper_sim")
+folders=("$aircraft" "$variant" "$freight")
+for i in 0 1 2; do
+  wine_run "$setup" /S "/AIRCRAFT=$(windows_path "${folders[$i]}")" "/SIMULATOR=${spellings[$i]}" ||
+    fail "the installer ended with exit code $? for ${spellings[$i]}"
+done
+gauge_values() { wine_run reg query "$shared_key" 2>/dev/null | tr -d '\r' | grep -ci 'vandrel\.gau' || true; }
+[ "$(shared_count "$gau")" = 3 ] && [ "$(gauge_values)" = 1 ] ||
+  fail "vandrel.gau counted $(shared_count "$gau") times in $(gauge_values) values for three spellings"
+for folder in "$variant" "$aircraft"; do
+  aircraft="$folder" uninstall
+  same "$gau" "$stage/Gauges/vandrel.gau"
+done
+aircraft="$freight" uninstall
+[ ! -e "$gau" ] && [ "$(gauge_values)" = 0 ] || fail "vandrel.gau, or a count, stays after the last uninstall"
+
+echo "   a count made before under the folder as its install spelled it"
+wine_run "$setup" /S "/AIRCRAFT=$(windows_path "$variant")" "/SIMULATOR=$short_sim" || fail "exit code $?"
+# As the installs before did: the count under the short spelling, as given.
+old_value="$short_sim\\Gauges\\vandrel.gau"
+wine_run reg delete "$shared_key" /v "$(windows_path "$gau")" /f >/dev/null
+wine_run reg add "$shared_key" /v "$old_value" /t REG_DWORD /d 1 /f >/dev/null
+wine_run "$setup" /S "/AIRCRAFT=$(windows_path "$aircraft")" || fail "exit code $?"
+[ "$(shared_count "$gau")" = 1 ] && [ "$(gauge_values)" = 2 ] ||
+  fail "the new count is $(shared_count "$gau"), in $(gauge_values) values"
+uninstall
+# The earlier install's count still holds the gauge: its uninstaller takes it.
+same "$gau" "$stage/Gauges/vandrel.gau"
+[ "$(gauge_values)" = 1 ] || fail "$(gauge_values) counts after the first uninstall"
+aircraft="$variant" uninstall
+[ ! -e "$gau" ] && [ "$(gauge_values)" = 0 ] || fail "vandrel.gau, or a count, stays after the last uninstall"
 echo "installer checked"
