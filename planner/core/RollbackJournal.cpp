@@ -12,7 +12,6 @@
 
 namespace atomic_file::journal {
 
-using sys::Kind;
 
 namespace {
 
