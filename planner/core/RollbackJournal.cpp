@@ -12,7 +12,6 @@
 
 namespace atomic_file::journal {
 
-
 namespace {
 
 // "LASTORA-JOURNAL1", the device, identity and length of the file, its path
