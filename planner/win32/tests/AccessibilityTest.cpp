@@ -15,6 +15,7 @@
 
 #include "ControlIds.h"
 #include "LastoraProcess.h"
+#include "TestFiles.h"
 #include "TestFolder.h"
 #include "core/Shell.h"
 #include "forms/About.h"
@@ -22,12 +23,6 @@
 #include "forms/WeightS.h"
 
 namespace {
-
-const char* const kAircraft =
-    "[WEIGHT_AND_BALANCE]\r\nmax_gross_weight = 73000\r\nempty_weight = 43308\r\n"
-    "Cargo_Capacity = 11442\r\nFuel_Capacity = 18250\r\n";
-const char* const kSettings =
-    "[tool_settings]\r\nstart_screen_delay=300\r\n\r\n[settings]\r\nCargo_Weight=5000\r\nFuel_Weight=18250\r\n";
 
 struct Read {
     std::string name;
@@ -100,8 +95,8 @@ class AccessibilityTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-        folder_.Write("Aircraft.cfg", kAircraft);
-        folder_.Write("Lastora.cfg", kSettings);
+        folder_.Write("Aircraft.cfg", kPlainAircraft);
+        folder_.Write("Lastora.cfg", kPlainSettings);
         program_ = std::make_unique<LastoraProcess>(folder_);
         ASSERT_TRUE(program_->Started());
         main_ = program_->WaitForForm("LASTORA version1.0 [Orvanta]", LastoraProcess::kStartTimeoutMs);

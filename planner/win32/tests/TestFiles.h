@@ -8,6 +8,14 @@
 
 // Small helpers of the programs that drive Lastora.exe from outside.
 
+// An aircraft file with the limits alone, and settings with a short splash
+// screen and a plan.
+inline const char* const kPlainAircraft =
+    "[WEIGHT_AND_BALANCE]\r\nmax_gross_weight = 73000\r\nempty_weight = 43308\r\n"
+    "Cargo_Capacity = 11442\r\nFuel_Capacity = 18250\r\n";
+inline const char* const kPlainSettings =
+    "[tool_settings]\r\nstart_screen_delay=300\r\n\r\n[settings]\r\nCargo_Weight=5000\r\nFuel_Weight=18250\r\n";
+
 // The file's bytes as they are; "" when it cannot be read.
 inline std::string ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

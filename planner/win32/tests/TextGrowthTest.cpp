@@ -17,18 +17,13 @@
 #include "ControlIds.h"
 #include "LastoraProcess.h"
 #include "SystemSettings.h"
+#include "TestFiles.h"
 #include "TestFolder.h"
 #include "forms/About.h"
 #include "forms/MainForm.h"
 #include "forms/WeightS.h"
 
 namespace {
-
-const char* const kAircraft =
-    "[WEIGHT_AND_BALANCE]\r\nmax_gross_weight = 73000\r\nempty_weight = 43308\r\n"
-    "Cargo_Capacity = 11442\r\nFuel_Capacity = 18250\r\n";
-const char* const kSettings =
-    "[tool_settings]\r\nstart_screen_delay=300\r\n\r\n[settings]\r\nCargo_Weight=5000\r\nFuel_Weight=18250\r\n";
 
 // A line of the form's font at 96 dpi, with room below for descenders.
 constexpr int kTextRow = 16;
@@ -181,8 +176,8 @@ std::map<std::string, Ink> TextsAt(int dpi) {
     ScreenDpiSetting setting(static_cast<DWORD>(dpi));
     std::map<std::string, Ink> texts;
     TestFolder folder;
-    folder.Write("Aircraft.cfg", kAircraft);
-    folder.Write("Lastora.cfg", kSettings);
+    folder.Write("Aircraft.cfg", kPlainAircraft);
+    folder.Write("Lastora.cfg", kPlainSettings);
     LastoraProcess program(folder);
     HWND main = program.WaitForForm("LASTORA version1.0 [Orvanta]", LastoraProcess::kStartTimeoutMs);
     if (!main) return texts;
