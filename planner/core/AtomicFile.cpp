@@ -48,6 +48,7 @@ Failure Reported(Error error) {
 
 Status StatusOf(Error error) {
     if (error == Error::None) return Status::Ok;
+    if (error == Error::InUse) return Status::InUse;
     return error == Error::Missing ? Status::Missing : Status::Failed;
 }
 

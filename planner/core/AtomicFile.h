@@ -10,7 +10,8 @@
 // backslashes as '/'.
 namespace atomic_file {
 
-enum class Status { Ok, Missing, Failed };
+// InUse: another program holds the file without letting it be read, for now.
+enum class Status { Ok, Missing, InUse, Failed };
 
 // Why a write failed, as far as the user can do something about it.
 enum class Failure {

@@ -34,7 +34,7 @@ const std::string* ProfileFile::CurrentText() const {
     try {
         Snapshot fresh;
         fresh.status = atomic_file::ReadAll(path_, kMaxBytes, fresh.contents, fresh.stamp);
-        if (fresh.status == Status::Failed) return nullptr;
+        if (fresh.status != Status::Ok && fresh.status != Status::Missing) return nullptr;
         fresh.settled = atomic_file::StampIsSettled(path_, fresh.stamp);
         fresh.text = DecodedText(fresh.contents);
         snapshot_ = std::move(fresh);
@@ -67,6 +67,10 @@ std::string ProfileFile::ReadProblem() const {
     if (CurrentText()) return "";
     atomic_file::FileStamp stamp;
     if (atomic_file::StampOf(path_, stamp) == Status::Ok && stamp.size > kMaxBytes) return TooLargeText();
+    // Held for now by a program that lets nobody read it: no lasting problem,
+    // and a save says that the file is in use.
+    std::string contents;
+    if (atomic_file::ReadAll(path_, kMaxBytes, contents, stamp) == Status::InUse) return "";
     return "The planner cannot read the file: it is no plain file, or Windows refused to read it";
 }
 

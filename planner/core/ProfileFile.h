@@ -58,9 +58,9 @@ public:
     std::string ReadString(const std::string& section, const std::string& key) const;
     // The value read by the profile number rule; `fallback` when it fails.
     int32_t ReadInteger(const std::string& section, const std::string& key, int32_t fallback) const;
-    // Why the file reads as empty though it is there ("" when it reads, or is
-    // missing): too large, or unreadable. A line that says so and what to do,
-    // without a final period.
+    // Why the file reads as empty though it is there ("" when it reads, is
+    // missing, or is held for now by another program): too large, or
+    // unreadable. A line that says so and what to do, without a final period.
     std::string ReadProblem() const;
 
     struct Entry {
