@@ -7,7 +7,7 @@
 
 #include <new>
 
-using atomic_file::Status;
+using safe_write::Status;
 
 namespace {
 
@@ -22,8 +22,8 @@ ProfileFile::ProfileFile(std::string path, Original original) : path_(std::move(
 
 bool ProfileFile::SnapshotIsCurrent() const {
     if (!snapshot_) return false;
-    atomic_file::FileStamp now;
-    Status status = atomic_file::StampOf(path_, now);
+    safe_write::FileStamp now;
+    Status status = safe_write::StampOf(path_, now);
     return status == snapshot_->status &&
            (status == Status::Missing || (snapshot_->settled && now == snapshot_->stamp));
 }
@@ -33,9 +33,9 @@ const std::string* ProfileFile::CurrentText() const {
     snapshot_.reset();
     try {
         Snapshot fresh;
-        fresh.status = atomic_file::ReadAll(path_, kMaxBytes, fresh.contents, fresh.stamp);
+        fresh.status = safe_write::ReadAll(path_, kMaxBytes, fresh.contents, fresh.stamp);
         if (fresh.status != Status::Ok && fresh.status != Status::Missing) return nullptr;
-        fresh.settled = atomic_file::StampIsSettled(path_, fresh.stamp);
+        fresh.settled = safe_write::StampIsSettled(path_, fresh.stamp);
         fresh.text = DecodedText(fresh.contents);
         snapshot_ = std::move(fresh);
     } catch (const std::bad_alloc&) {
@@ -63,14 +63,74 @@ std::string TooLargeText() {
 
 }  // namespace
 
+namespace {
+
+// Why a journal cannot be put back now, as a pilot can mend it.
+std::string JournalCauseText(safe_write::Failure cause) {
+    switch (cause) {
+        case safe_write::Failure::InUse:
+            return "another program holds the file; close it (for example the aircraft in the simulator)";
+        case safe_write::Failure::MayNotChange:
+            return "the file may not be changed; clear its read-only mark";
+        case safe_write::Failure::DiskFull:
+            return "the disk is full; make room on it";
+        default:
+            return "the file or the journal could not be read or written";
+    }
+}
+
+std::string WaitingText(const std::string& journal, safe_write::Failure cause) {
+    return "A save of the planner's into it was cut short, and the planner cannot put the file back as it was "
+           "before that save: " +
+           JournalCauseText(cause) + ", then start the planner again. Its text from before that save is kept in " +
+           journal;
+}
+
+}  // namespace
+
+std::string ProfileFile::JournalNoticeText(const safe_write::JournalNotice& notice) {
+    if (notice.kind == safe_write::JournalNotice::Kind::SetAside) {
+        return "Another program changed, replaced or removed " + notice.file +
+               " after a save of the planner's into it was cut short. The file is left as that program left it; "
+               "its text from before that save is kept in " +
+               notice.journal;
+    }
+    return "A save of the planner's into " + notice.file +
+           " was cut short, and the planner cannot put the file back as it was before that save: " +
+           JournalCauseText(notice.cause) +
+           ", then start the planner again. Until then the planner saves nothing "
+           "into that file. Its text from before that save is kept in " +
+           notice.journal;
+}
+
+void ProfileFile::SettleJournals() {
+    safe_write::LookThroughJournals();
+}
+
+std::vector<std::string> ProfileFile::JournalNotices() {
+    std::vector<std::string> texts;
+    for (const safe_write::JournalNotice& notice : safe_write::TakeJournalNotices())
+        texts.push_back(JournalNoticeText(notice));
+    return texts;
+}
+
+bool ProfileFile::JournalWaits() const {
+    std::string contents;
+    safe_write::FileStamp stamp;
+    return !CurrentText() && safe_write::ReadAll(path_, kMaxBytes, contents, stamp) == Status::Waiting;
+}
+
 std::string ProfileFile::ReadProblem() const {
     if (CurrentText()) return "";
-    atomic_file::FileStamp stamp;
-    if (atomic_file::StampOf(path_, stamp) == Status::Ok && stamp.size > kMaxBytes) return TooLargeText();
+    safe_write::FileStamp stamp;
+    if (safe_write::StampOf(path_, stamp) == Status::Ok && stamp.size > kMaxBytes) return TooLargeText();
     // Held for now by a program that lets nobody read it: no lasting problem,
     // and a save says that the file is in use.
     std::string contents;
-    if (atomic_file::ReadAll(path_, kMaxBytes, contents, stamp) == Status::InUse) return "";
+    safe_write::JournalNotice waiting;
+    const Status status = safe_write::ReadAll(path_, kMaxBytes, contents, stamp, &waiting);
+    if (status == Status::InUse) return "";
+    if (status == Status::Waiting) return WaitingText(waiting.journal, waiting.cause);
     return "The planner cannot read the file: it is no plain file, or Windows refused to read it";
 }
 
@@ -83,36 +143,52 @@ std::string Kilobytes(uint64_t bytes) {
 
 }  // namespace
 
-std::string ProfileFile::WriteErrorText(const std::string& path, atomic_file::Failure failure,
-                                        const atomic_file::WriteDetails& details) {
+std::string ProfileFile::WriteErrorText(const std::string& path, safe_write::Failure failure,
+                                        const safe_write::WriteDetails& details) {
     const std::string text = "Unable to write to " + path;
     std::string roomText;  // a text made for this failure
     const char* whatToDo = nullptr;
     switch (failure) {
-        case atomic_file::Failure::InUse:
+        case safe_write::Failure::InUse:
             whatToDo =
                 "The file is in use by another program: close it (for example the aircraft in the simulator) and "
                 "save again";
             break;
-        case atomic_file::Failure::MayNotChange:
+        case safe_write::Failure::MayNotChange:
             whatToDo =
                 "The folder or the file may not be changed: clear the file's read-only mark, or start the planner "
                 "from a folder you may change";
             break;
-        case atomic_file::Failure::PathTooLong:
+        case safe_write::Failure::PathTooLong:
             whatToDo =
                 "The folder's path is too long: move the aircraft's folder higher up and start the planner there";
             break;
-        case atomic_file::Failure::DiskFull:
-            roomText = "The disk is full: the save needs at least " + Kilobytes(details.roomNeeded) +
-                       " more free on it. Make room on the disk and save again";
+        case safe_write::Failure::DiskFull:
+            roomText = (details.fullDisk.empty() ? std::string("The disk is full")
+                                                 : "The disk that holds " + details.fullDisk + " is full") +
+                       ": the save needs at least " + Kilobytes(details.roomNeeded) +
+                       " more free on it. Make room on " + (details.fullDisk.empty() ? "the" : "that") +
+                       " disk and save again";
             whatToDo = roomText.c_str();
             break;
-        case atomic_file::Failure::TooLarge:
+        case safe_write::Failure::Waiting:
+            roomText = WaitingText(details.journal, details.cause);
+            whatToDo = roomText.c_str();
+            break;
+        case safe_write::Failure::NoJournal:
+            roomText =
+                "The planner must write into the file in place here, and could not make the folder "
+                "that keeps the journal of such a write" +
+                (details.journal.empty() ? std::string(" (Windows names no folder of yours for it)")
+                                         : ", " + details.journal) +
+                ": check that you may write there, and save again";
+            whatToDo = roomText.c_str();
+            break;
+        case safe_write::Failure::TooLarge:
             roomText = TooLargeText();
             whatToDo = roomText.c_str();
             break;
-        case atomic_file::Failure::NotOnDisk:
+        case safe_write::Failure::NotOnDisk:
             whatToDo =
                 "The new contents are in the file, but the system could not confirm that they are on the disk: save "
                 "again before the computer is switched off";
@@ -130,7 +206,7 @@ std::string ProfileFile::WriteErrorText(const std::string& path, atomic_file::Fa
 
 void ProfileFile::Write(const std::vector<Entry>& entries) {
     Snapshot written;
-    atomic_file::Update update;
+    safe_write::Update update;
     update.sizeLimit = kMaxBytes;
     // The copy of the original is made once ever, so asking once per object
     // (that is per procedure) is enough.
@@ -148,16 +224,16 @@ void ProfileFile::Write(const std::vector<Entry>& entries) {
         written.text = std::move(text.text);
         return true;
     };
-    atomic_file::Failure failure = atomic_file::Failure::Other;
-    atomic_file::WriteDetails details;
+    safe_write::Failure failure = safe_write::Failure::Other;
+    safe_write::WriteDetails details;
     try {
-        failure = atomic_file::UpdateFile(path_, update, written.stamp, details);
+        failure = safe_write::UpdateFile(path_, update, written.stamp, details);
     } catch (const std::bad_alloc&) {
-        failure = atomic_file::Failure::Other;
+        failure = safe_write::Failure::Other;
     }
-    if (failure != atomic_file::Failure::None) throw PlannerError(WriteErrorText(path_, failure, details));
+    if (failure != safe_write::Failure::None) throw PlannerError(WriteErrorText(path_, failure, details));
     written.status = Status::Ok;
-    written.settled = atomic_file::StampIsSettled(path_, written.stamp);
+    written.settled = safe_write::StampIsSettled(path_, written.stamp);
     snapshot_ = std::move(written);
     wroteBefore_ = true;
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "AtomicFile.h"
+#include "safewrite/SafeWrite.h"
 
 // An INI file named by a path, behaving as a Windows private profile file:
 // sections and keys match without regard to case, the first of duplicates
@@ -14,12 +14,12 @@
 // A write sets one or more keys' values in the file at once, in one change of
 // the file, and keeps every other byte as it was. Writers take turns, each
 // starting from the file as it is then, so no writer undoes another's key. The
-// file is replaced atomically and durably (AtomicFile.h): a crash or a power
+// file is replaced atomically and durably (safewrite/SafeWrite.h): a crash or a power
 // cut leaves all of a write's keys or none. Only where the folder takes no new
 // file or another program holds the file without letting it be replaced is
 // it written in place, as the Windows profile functions write it, with a
 // rollback journal that puts the old contents back at the next read where
-// the write did not finish (AtomicFile.h). NULs at the file's end are
+// the write did not finish (safewrite/SafeWrite.h). NULs at the file's end are
 // dropped by a write. A failed write
 // throws PlannerError "Unable to write to <path as given>", followed, where
 // the reason is known, by a line that says what to do.
@@ -62,6 +62,17 @@ public:
     // missing, or is held for now by another program): too large, or
     // unreadable. A line that says so and what to do, without a final period.
     std::string ReadProblem() const;
+    // Whether the file is not read because an unfinished write's journal
+    // waits to be put back into it (the pilot hears of it at start).
+    bool JournalWaits() const;
+
+    // Settles what unfinished writes in place left, of every file, once at
+    // start (safe_write::LookThroughJournals).
+    static void SettleJournals();
+    // What the pilot must be told of journals found since the last call,
+    // each a text without a final period.
+    static std::vector<std::string> JournalNotices();
+    static std::string JournalNoticeText(const safe_write::JournalNotice& notice);
 
     struct Entry {
         std::string section;
@@ -74,15 +85,15 @@ public:
     void WriteInteger(const std::string& section, const std::string& key, int32_t value);
 
     // The error a failed write throws.
-    static std::string WriteErrorText(const std::string& path, atomic_file::Failure failure,
-                                      const atomic_file::WriteDetails& details = {});
+    static std::string WriteErrorText(const std::string& path, safe_write::Failure failure,
+                                      const safe_write::WriteDetails& details = {});
 
 private:
     struct Snapshot {
-        std::string contents;                                       // as in the file
-        std::string text;                                           // as the INI parser reads it
-        atomic_file::Status status = atomic_file::Status::Missing;  // Ok or Missing
-        atomic_file::FileStamp stamp;
+        std::string contents;                                     // as in the file
+        std::string text;                                         // as the INI parser reads it
+        safe_write::Status status = safe_write::Status::Missing;  // Ok or Missing
+        safe_write::FileStamp stamp;
         bool settled = false;  // the stamp can vouch for the contents
     };
 

@@ -5,6 +5,7 @@
 #include "core/FileSystem.h"
 #include "LoadPlan.h"
 #include "core/NumberRule.h"
+#include "core/ProfileFile.h"
 #include "core/Random.h"
 #include "core/Shell.h"
 #include "StartScreen.h"
@@ -188,11 +189,16 @@ void TForm1::FormShow() {
     LoadPlan.FuelCapacity = kDefaultFuelCapacity;
     LoadPlan.CargoWeight = kDefaultCargoWeight;
     LoadPlan.FuelWeight = kDefaultFuelCapacity;
+    // Before the files are read: what an unfinished save left is put back,
+    // or set aside where another program changed the file since.
+    ProfileFile::SettleJournals();
     if (IsRegularFile(AircraftFile)) {
         ReadPlan();
         ApplyPlan();
+        ReportJournals();
         ReportUnreadableAircraftFile();
     } else {
+        ReportJournals();
         Dialogs().ShowMessage("Error: Cant find Aircraft.cfg file !!!");
         Close();
     }
@@ -208,7 +214,13 @@ void TForm1::FormClose() {
     SavePlan();
 }
 
+void TForm1::ReportJournals() {
+    for (const std::string& notice : ProfileFile::JournalNotices()) Dialogs().ShowError(ErrorBoxText(notice));
+}
+
 void TForm1::ReportUnreadableAircraftFile() {
+    // A journal that waits was told of just before.
+    if (ProfileFile(AircraftFile).JournalWaits()) return;
     const std::string problem = AircraftFileProblem();
     if (!problem.empty()) Dialogs().ShowError(ErrorBoxText(UnreadableAircraftFileText(problem)));
 }

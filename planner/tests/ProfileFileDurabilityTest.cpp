@@ -137,9 +137,10 @@ TEST_F(ProfileFileDurabilityTest, DataIsOnDiskBeforeTheRenameAndTheRenameAfterIt
 
 // Where the folder takes no new file, the file is written in place: its old
 // contents go to a rollback journal on the disk, its name too, before a byte
-// is overwritten; a longer file gets its room on the disk first; a shorter
-// one has its new contents on the disk before its end is cut, and the cut
-// after; only then is the journal emptied on the disk.
+// is overwritten; a longer file gets its room on the disk first; the new
+// contents are on the disk before the file's length is set (always, by its
+// own handle: a size looked at before may be stale), and the length after;
+// only then is the journal emptied on the disk.
 TEST_F(ProfileFileDurabilityTest, InPlaceTheJournalComesFirstAndGoesOnlyOnceTheNewContentsAreOnTheDisk) {
     const std::vector<std::string> journalKept = {"write journal", "sync journal", "sync folder"};
     const std::vector<std::string> journalEmptied = {"cut journal", "sync journal"};
@@ -157,7 +158,8 @@ TEST_F(ProfileFileDurabilityTest, InPlaceTheJournalComesFirstAndGoesOnlyOnceTheN
         std::vector<std::string> events;
     } cases[] = {
         {"a longer file", shorter, "123456789",
-         around({"reserve Aircraft.cfg", "write Aircraft.cfg", "sync Aircraft.cfg"})},
+         around({"reserve Aircraft.cfg", "write Aircraft.cfg", "sync Aircraft.cfg", "cut Aircraft.cfg",
+                 "sync Aircraft.cfg"})},
         {"a shorter file", longer, "1",
          around({"write Aircraft.cfg", "sync Aircraft.cfg", "cut Aircraft.cfg", "sync Aircraft.cfg"})},
     };

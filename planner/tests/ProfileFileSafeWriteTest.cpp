@@ -1,6 +1,6 @@
 #include "ProfileFileTestFolder.h"
 
-#include "core/AtomicFile.h"
+#include "safewrite/SafeWrite.h"
 #include "core/PlannerError.h"
 #include "core/ProfileFile.h"
 
@@ -175,22 +175,22 @@ TEST_F(ProfileFileSafeWriteTest, CopyOfTheOriginalBesideALinksTargetGoesOnceTheC
     WriteBytes(At("real/panel.cfg"), kOriginal);
     fs::create_symlink("real/panel.cfg", At("panel.cfg"));
     auto update = [&](const std::string& contents, bool keep) {
-        atomic_file::Update change;
+        safe_write::Update change;
         change.sizeLimit = 1 << 20;
         (keep ? change.originalCopySuffix : change.sameCopySuffixToDrop) = ".before";
         change.change = [&](const std::string&, std::string& updated) {
             updated = contents;
             return true;
         };
-        atomic_file::FileStamp written;
-        return atomic_file::UpdateFile(At("panel.cfg").string(), change, written);
+        safe_write::FileStamp written;
+        return safe_write::UpdateFile(At("panel.cfg").string(), change, written);
     };
 
-    ASSERT_EQ(update(kWritten, true), atomic_file::Failure::None);
+    ASSERT_EQ(update(kWritten, true), safe_write::Failure::None);
     EXPECT_EQ(ReadBytes(At("real/panel.cfg.before")), kOriginal);
-    ASSERT_EQ(update(kWritten + "x", false), atomic_file::Failure::None);
+    ASSERT_EQ(update(kWritten + "x", false), safe_write::Failure::None);
     EXPECT_TRUE(fs::exists(At("real/panel.cfg.before"))) << "the copy differs from the file: it stays";
-    ASSERT_EQ(update(kOriginal, false), atomic_file::Failure::None);
+    ASSERT_EQ(update(kOriginal, false), safe_write::Failure::None);
     EXPECT_TRUE(fs::is_symlink(At("panel.cfg")));
     EXPECT_EQ(NamesIn(At("real")), (std::set<std::string>{"panel.cfg"}));
     EXPECT_EQ(ReadBytes(At("real/panel.cfg")), kOriginal);

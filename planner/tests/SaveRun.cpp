@@ -35,29 +35,47 @@ public:
     }
 };
 
-}  // namespace
+// The planner's windows and boxes, as a start makes them, for one run.
+class Planner {
+public:
+    Planner() : boxes_(&dialogs) {
+        LoadPlan = TLoadPlan{};
+        Application = TApplication{};
+        Application.Modal = &modal;
+        Form1 = &form1_;
+        Form2 = &form2_;
+        Form3 = &form3_;
+        Form5 = &form5_;
+        SeedRandom(1);
+    }
 
-std::vector<std::string> RunSave(SaveKind kind, const std::vector<int32_t>& values,
-                                 const std::function<void()>& saving) {
     YesDialogs dialogs;
     ScriptedModalLoop modal;
+
+private:
     struct Boxes {
         explicit Boxes(DialogBoxes* boxes) { SetDialogs(boxes); }
         ~Boxes() { SetDialogs(nullptr); }
-    } boxes(&dialogs);
-    LoadPlan = TLoadPlan{};
-    Application = TApplication{};
-    Application.Modal = &modal;
-    TForm1 form1;
-    TForm2 form2;
-    TForm3 form3;
-    TForm5 form5;
-    Form1 = &form1;
-    Form2 = &form2;
-    Form3 = &form3;
-    Form5 = &form5;
-    SeedRandom(1);
+    } boxes_;
+    TForm1 form1_;
+    TForm2 form2_;
+    TForm3 form3_;
+    TForm5 form5_;
+};
 
+}  // namespace
+
+std::vector<std::string> RunStart() {
+    Planner planner;
+    RunAction([] { Form1->Show(); });
+    return planner.dialogs.shown;
+}
+
+std::vector<std::string> RunSave(SaveKind kind, const std::vector<int32_t>& values,
+                                 const std::function<void()>& saving) {
+    Planner planner;
+    ScriptedModalLoop& modal = planner.modal;
+    YesDialogs& dialogs = planner.dialogs;
     RunAction([] { Form1->Show(); });
     if (kind == SaveKind::Plan) {
         RunAction([&] {

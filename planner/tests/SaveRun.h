@@ -18,3 +18,6 @@ enum class SaveKind {
 // std::exception (a simulated end of the program) goes through.
 std::vector<std::string> RunSave(SaveKind kind, const std::vector<int32_t>& values,
                                  const std::function<void()>& saving);
+
+// Starts the planner and nothing more; returns the boxes it showed.
+std::vector<std::string> RunStart();

@@ -13,7 +13,7 @@
 #include "forms/WeightS.h"
 #include "PeerFactory.h"
 #include "RunningMark.h"
-#include "core/SystemLibrary.h"
+#include "system/SystemLibrary.h"
 #include "WindowRouting.h"
 
 namespace {

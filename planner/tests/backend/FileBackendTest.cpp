@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "HeldLock.h"
-#include "core/AtomicFile.h"
+#include "safewrite/SafeWrite.h"
 #include "core/PlannerError.h"
 #include "core/ProfileFile.h"
-#include "core/RollbackJournal.h"
+#include "safewrite/RollbackJournal.h"
 
 namespace {
 
@@ -25,9 +25,9 @@ const std::string kOriginal = "; the maker's notes\r\n[WEIGHT_AND_BALANCE]\r\nem
 // A leftover of an interrupted write of `file`, as this system names them.
 std::string LeftoverOf(const std::string& file, const std::string& tag) {
 #ifdef _WIN32
-    return file + std::string(atomic_file::kTempInfix) + tag + std::string(atomic_file::kTempEnding);
+    return file + std::string(safe_write::kTempInfix) + tag + std::string(safe_write::kTempEnding);
 #else
-    return "." + file + std::string(atomic_file::kTempInfix) + tag + std::string(atomic_file::kTempEnding);
+    return "." + file + std::string(safe_write::kTempInfix) + tag + std::string(safe_write::kTempEnding);
 #endif
 }
 
@@ -44,7 +44,7 @@ protected:
     }
 
     void TearDown() override {
-        atomic_file::SetTimings(atomic_file::Timings());
+        safe_write::SetTimings(safe_write::Timings());
         fs::current_path(home_);
         std::error_code ignored;
         for (const auto& entry : fs::directory_iterator(folder_, ignored)) {
@@ -149,9 +149,9 @@ TEST_F(FileBackendTest, KeepsTheOriginalOnceAndRemovesOnlyThisFilesLeftovers) {
 // saying that the file is in use; once it lets go, writes go through.
 TEST_F(FileBackendTest, ALockHeldTooLongFailsTheWriteAsInUse) {
     Write("Aircraft.cfg", kOriginal);
-    atomic_file::Timings quick;
+    safe_write::Timings quick;
     quick.lockWaitMs = 100;
-    atomic_file::SetTimings(quick);
+    safe_write::SetTimings(quick);
     {
         HeldLock other(".\\Aircraft.cfg");
         ASSERT_TRUE(other.Held());
@@ -181,40 +181,88 @@ TEST_F(FileBackendTest, AReplacementWithTheSameSizeAndWriteTimeIsReadAfresh) {
 }
 
 // A write in place ended after its journal was kept and part of the new
-// text was written, as a crash ends it: the next read puts the old text
-// back, on this system's own journal folder, and takes the journal away.
-// Room secured ahead never changes the file's length.
-TEST_F(FileBackendTest, AWriteInPlaceEndedHalfwayIsPutBackByTheNextRead) {
-    namespace sys = atomic_file::sys;
-    sys::System& system = sys::Real();
-    Write("Aircraft.cfg", kOriginal);
-    sys::Path target;
-    ASSERT_EQ(system.Resolve(system.Native(".\\Aircraft.cfg"), target), sys::Error::None);
-    sys::Facts facts;
-    ASSERT_EQ(system.LookAt(target, facts), sys::Error::None);
-    const sys::Path journalPath = atomic_file::journal::PathFor(system, target, facts);
-    ASSERT_FALSE(journalPath.empty());
-    {
-        atomic_file::journal::Entry journal(system);
-        ASSERT_EQ(journal.Begin(journalPath, target, facts, kOriginal), sys::Error::None);
-        atomic_file::steps::OpenFile file(system);
-        sys::Error opened = system.OpenToWrite(target, file.Slot());
-        file.Opened(opened);
-        ASSERT_EQ(opened, sys::Error::None);
-        const sys::Error reserved = system.Reserve(file.Get(), 4 * kOriginal.size());
-        EXPECT_TRUE(reserved == sys::Error::None || reserved == sys::Error::Unsupported);
-        const std::string torn = "[FUEL]\r\nLEFTMAIN=9";
-        size_t written = 0;
-        ASSERT_EQ(system.Write(file.Get(), 0, torn.data(), torn.size(), written), sys::Error::None);
-        ASSERT_EQ(system.Flush(file.Get()), sys::Error::None);
-        ASSERT_EQ(Read("Aircraft.cfg").size(), kOriginal.size()) << "room secured lengthens nothing";
-        ASSERT_NE(Read("Aircraft.cfg"), kOriginal);
-    }  // ended here: the journal stays
-    ASSERT_TRUE(system.Exists(journalPath));
-    EXPECT_EQ(ProfileFile(".\\Aircraft.cfg").ReadString("WEIGHT_AND_BALANCE", "empty_weight"), "4575");
-    EXPECT_EQ(Read("Aircraft.cfg"), kOriginal);
-    EXPECT_FALSE(system.Exists(journalPath));
-    EXPECT_EQ(Names(), std::set<std::string>{"Aircraft.cfg"});
+// text was written, as a crash ends it; then, before the next start,
+// another program changes the file in place or nobody does. The next start
+// puts the old text back only where nobody did: another program's change
+// stays, the journal is set aside with the old text in it, and the pilot is
+// told which file it was and where that text is. Room secured ahead never
+// changes the file's length.
+TEST_F(FileBackendTest, AWriteInPlaceEndedHalfwayIsPutBackAtTheNextStartUnlessAnotherProgramWroteSince) {
+    namespace sys = safe_write::sys;
+    const std::string kNew = "[FUEL]\r\nLEFTMAIN=9\r\n" + kOriginal + "; more notes\r\n";
+    struct Case {
+        const char* what;
+        std::string (*change)(const std::string& torn);  // another program's, nullptr for none
+    };
+    const Case cases[] = {
+        {"nobody changed it", nullptr},
+        {"another program changed a line",
+         [](const std::string& torn) { return torn.substr(0, torn.size() - 3) + "X\r\n"; }},
+        {"another program appended a section", [](const std::string& torn) { return torn + "[theirs]\r\nnote=1\r\n"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sys::System& system = sys::Real();
+        safe_write::sys::Use(nullptr);  // what an earlier start found is forgotten
+        Write("Aircraft.cfg", kOriginal);
+        sys::Path target;
+        ASSERT_EQ(system.Resolve(system.Native(".\\Aircraft.cfg"), target), sys::Error::None);
+        sys::Facts facts;
+        ASSERT_EQ(system.LookAt(target, facts), sys::Error::None);
+        const sys::Path journalPath = safe_write::journal::PathFor(system, target, facts);
+        ASSERT_FALSE(journalPath.empty());
+        safe_write::journal::Kept kept;
+        ASSERT_EQ(system.Identify(target, kept.file), sys::Error::None);
+        kept.old = kOriginal;
+        kept.written = kNew;
+        {
+            ASSERT_EQ(system.MakeFolder(safe_write::steps::FolderOf(system, journalPath)), sys::Error::None);
+            safe_write::journal::Entry journal(system);
+            ASSERT_EQ(journal.Begin(journalPath, kept), sys::Error::None);
+            safe_write::steps::OpenFile file(system);
+            sys::Error opened = system.OpenToWrite(target, file.Slot());
+            file.Opened(opened);
+            ASSERT_EQ(opened, sys::Error::None);
+            const sys::Error reserved = system.Reserve(file.Get(), kNew.size());
+            EXPECT_TRUE(reserved == sys::Error::None || reserved == sys::Error::Unsupported);
+            const std::string part = kNew.substr(0, 18);
+            size_t written = 0;
+            ASSERT_EQ(system.Write(file.Get(), 0, part.data(), part.size(), written), sys::Error::None);
+            ASSERT_EQ(system.Flush(file.Get()), sys::Error::None);
+            ASSERT_EQ(Read("Aircraft.cfg").size(), kOriginal.size()) << "room secured lengthens nothing";
+        }  // ended here: the journal stays
+        const std::string torn = Read("Aircraft.cfg");
+        ASSERT_NE(torn, kOriginal);
+        ASSERT_TRUE(system.Exists(journalPath));
+        if (c.change) Write("Aircraft.cfg", c.change(torn));  // in place: the file keeps its id
+        const std::string theirs = Read("Aircraft.cfg");
+
+        ProfileFile::SettleJournals();
+        const std::string read = ProfileFile(".\\Aircraft.cfg").ReadString("WEIGHT_AND_BALANCE", "empty_weight");
+        const std::vector<std::string> told = ProfileFile::JournalNotices();
+        EXPECT_FALSE(system.Exists(journalPath));
+        if (!c.change) {
+            EXPECT_EQ(read, "4575");
+            EXPECT_EQ(Read("Aircraft.cfg"), kOriginal);
+            EXPECT_TRUE(told.empty());
+            continue;
+        }
+        EXPECT_EQ(Read("Aircraft.cfg"), theirs) << "another program's change is kept";
+        ASSERT_EQ(told.size(), 1u);
+        const std::string shown = system.Shown(kept.file.fullPath);
+        EXPECT_NE(told[0].find("Another program changed, replaced or removed " + shown + " after a save"),
+                  std::string::npos)
+            << told[0];
+        const size_t at = told[0].find("kept in ");
+        ASSERT_NE(at, std::string::npos);
+        const std::string aside = told[0].substr(at + 8);
+        EXPECT_NE(aside.find(".set-aside-"), std::string::npos) << aside;
+        std::ifstream in(aside, std::ios::binary);
+        const std::string journal((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(journal.find(kOriginal), std::string::npos) << "the earlier text is in the set-aside journal";
+        std::error_code ignored;
+        fs::remove(aside, ignored);
+    }
 }
 
 }  // namespace

@@ -23,16 +23,16 @@ void* HoldOn(void* lock) {
 }  // namespace
 
 HeldLock::HeldLock(const std::string& path) {
-    atomic_file::sys::System& system = atomic_file::sys::Real();
-    if (system.Resolve(system.Native(path), target_) == atomic_file::sys::Error::None) Start();
+    safe_write::sys::System& system = safe_write::sys::Real();
+    if (system.Resolve(system.Native(path), target_) == safe_write::sys::Error::None) Start();
 }
 
-HeldLock::HeldLock(AsGiven, const atomic_file::sys::Path& path) : target_(path) {
+HeldLock::HeldLock(AsGiven, const safe_write::sys::Path& path) : target_(path) {
     Start();
 }
 
 void HeldLock::Start() {
-    atomic_file::sys::System& system = atomic_file::sys::Real();
+    safe_write::sys::System& system = safe_write::sys::Real();
 #ifdef _WIN32
     thread_ = CreateThread(nullptr, 0, HoldOn, this, 0, nullptr);
 #else
@@ -60,9 +60,9 @@ HeldLock::~HeldLock() {
 }
 
 void HeldLock::Hold() {
-    atomic_file::sys::System& system = atomic_file::sys::Real();
-    atomic_file::sys::Handle lock = -1;
-    held_ = system.Lock(target_, 10000, lock) == atomic_file::sys::Error::None;
+    safe_write::sys::System& system = safe_write::sys::Real();
+    safe_write::sys::Handle lock = -1;
+    held_ = system.Lock(target_, 10000, lock) == safe_write::sys::Error::None;
     ready_ = true;
     while (held_ && !release_) system.Pause(1);
     if (held_) system.Unlock(lock);

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <string>
 
-#include "core/AtomicFileSystem.h"
+#include "system/SystemCalls.h"
 
 class HeldLock {
 public:
@@ -13,7 +13,7 @@ public:
     // A full path, taken as given, as a system that cannot resolve a path to
     // the file's own takes it.
     struct AsGiven {};
-    HeldLock(AsGiven, const atomic_file::sys::Path& path);
+    HeldLock(AsGiven, const safe_write::sys::Path& path);
     ~HeldLock();  // releases the lock and waits for the holder to end
     HeldLock(const HeldLock&) = delete;
     HeldLock& operator=(const HeldLock&) = delete;
@@ -25,7 +25,7 @@ public:
 private:
     void Start();
 
-    atomic_file::sys::Path target_;
+    safe_write::sys::Path target_;
     std::atomic<bool> ready_{false};
     std::atomic<bool> held_{false};
     std::atomic<bool> release_{false};

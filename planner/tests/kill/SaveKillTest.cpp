@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "SaveProcedureMarker.h"
-#include "core/AtomicFile.h"
+#include "safewrite/SafeWrite.h"
 #include "core/ProfileFile.h"
 
 namespace {
@@ -160,8 +160,8 @@ std::string Torn(const std::string& contents, const PlanFile& file) {
 
 bool IsLeftover(const std::string& name) {
     for (const std::string& file : {kAircraft, kSettings}) {
-        const std::string prefix = "." + file + std::string(atomic_file::kTempInfix);
-        const std::string ending(atomic_file::kTempEnding);
+        const std::string prefix = "." + file + std::string(safe_write::kTempInfix);
+        const std::string ending(safe_write::kTempEnding);
         if (name.size() > prefix.size() + ending.size() && name.compare(0, prefix.size(), prefix) == 0 &&
             name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
             return true;

@@ -24,7 +24,7 @@
 
 namespace {
 
-using Error = atomic_file::sys::Error;
+using Error = safe_write::sys::Error;
 using Rules = SimulatedSystem::Rules;
 
 const std::string kAircraft = "Aircraft.cfg";
@@ -85,15 +85,15 @@ struct Outcome {
 // and answered Yes; ended where the system ends it.
 Outcome RunProcedure(SimulatedSystem& system, SaveKind procedure) {
     struct Using {
-        explicit Using(SimulatedSystem& simulated) { atomic_file::sys::Use(&simulated); }
+        explicit Using(SimulatedSystem& simulated) { safe_write::sys::Use(&simulated); }
         ~Using() {
-            atomic_file::sys::Use(nullptr);
-            atomic_file::SetTimings(atomic_file::Timings());
+            safe_write::sys::Use(nullptr);
+            safe_write::SetTimings(safe_write::Timings());
         }
     } using_(system);
-    atomic_file::Timings quick;
+    safe_write::Timings quick;
     quick.retryDelayMs = 0;
-    atomic_file::SetTimings(quick);
+    safe_write::SetTimings(quick);
     Outcome outcome;
     const std::vector<int32_t> values =
         procedure == SaveKind::Plan ? std::vector<int32_t>{5, 400} : std::vector<int32_t>{4500, 8000, 1144, 1825};
@@ -104,14 +104,18 @@ Outcome RunProcedure(SimulatedSystem& system, SaveKind procedure) {
     return outcome;
 }
 
-SimulatedSystem MakeSystem(const Scene& setup, const Files& files) {
-    SimulatedSystem system(setup.rules, files);
+SimulatedSystem MakeSystem(const Scene& setup, const Disk& disk) {
+    SimulatedSystem system(setup.rules, disk);
     system.takesNewFiles = setup.takesNewFiles;
     system.shortWrites = setup.shortWrites;
     system.reservesNoRoom = setup.reservesNoRoom;
     if (setup.aircraftHolder == Holder::SharingReadWrite) system.held.insert(kAircraft);
     if (setup.aircraftHolder == Holder::SharingDeleteToo) system.heldSharingDelete.insert(kAircraft);
     return system;
+}
+
+SimulatedSystem MakeSystem(const Scene& setup, const Files& files) {
+    return MakeSystem(setup, Disk{files, {}});
 }
 
 // The copy of the original is made only where the folder takes a new file.
@@ -150,22 +154,25 @@ Reference Undisturbed(const Scene& setup, SaveKind procedure, const Files& start
 // How a save was ended.
 enum class Ending { Kill, PowerCut };
 
-// The program started again in the folder that `files` are (both files
-// read, which puts back what an unfinished write in place left).
-SimulatedSystem NextStart(const Scene& setup, const Files& files) {
-    SimulatedSystem system = MakeSystem(setup, files);
-    atomic_file::sys::Use(&system);
-    ProfileFile(".\\" + kAircraft).ReadString("FUEL", "LEFTMAIN");
-    ProfileFile(".\\" + kSettings).ReadString("settings", "Cargo_Weight");
-    atomic_file::sys::Use(nullptr);
+// The program started again on what `disk` holds (its journals settled,
+// both files read); `boxes` receives what it told.
+SimulatedSystem NextStart(const Scene& setup, const Disk& disk, std::vector<std::string>* boxes = nullptr) {
+    SimulatedSystem system = MakeSystem(setup, disk);
+    safe_write::sys::Use(&system);
+    std::vector<std::string> shown = RunStart();
+    safe_write::sys::Use(nullptr);
+    if (boxes) *boxes = shown;
     return system;
 }
 
 // "" when the folder, after the next start, holds each file exactly old or
 // exactly new, else what is wrong.
-std::string Whole(const Files& left, const Files& before, const Files& after, const Scene& setup, SaveKind procedure) {
-    const Files files = NextStart(setup, left).Seen();
+std::string Whole(const Disk& left, const Files& before, const Files& after, const Scene& setup, SaveKind procedure) {
+    std::vector<std::string> boxes;
+    const Files files = NextStart(setup, left, &boxes).Seen();
     if (!files.count(kAircraft)) return "Aircraft.cfg is gone";
+    // Nobody else wrote: nothing to tell, and no journal taken for another's.
+    if (!boxes.empty()) return "the next start told: " + boxes.front();
     const std::string& aircraft = files.at(kAircraft);
     if (aircraft != before.at(kAircraft) && aircraft != after.at(kAircraft)) {
         return "Aircraft.cfg holds part of a change after the next start";
@@ -184,9 +191,9 @@ std::string Whole(const Files& left, const Files& before, const Files& after, co
 
 // The same where the next start is itself cut short by a power cut, at
 // its end: what it put back must be on the disk before its journal goes.
-std::string WholeAfterACutStart(const Files& left, const Files& before, const Files& after, const Scene& setup,
+std::string WholeAfterACutStart(const Disk& left, const Files& before, const Files& after, const Scene& setup,
                                 SaveKind procedure, uint32_t seed) {
-    for (const Files& cut : NextStart(setup, left).AfterPowerCut(8, seed)) {
+    for (const Disk& cut : NextStart(setup, left).AfterPowerCut(8, seed)) {
         std::string wrong = Whole(cut, before, after, setup, procedure);
         if (!wrong.empty()) return wrong + " (the start before it cut short by a power cut)";
     }
@@ -195,7 +202,7 @@ std::string WholeAfterACutStart(const Files& left, const Files& before, const Fi
 
 // The next start and save in the folder that `files` are: it goes through,
 // leaves the new plan, no NUL, and nothing of ours but the files and the copy.
-std::string NextSaveCleansUp(const Files& files, const Files& after, const Scene& setup, SaveKind procedure) {
+std::string NextSaveCleansUp(const Disk& files, const Files& after, const Scene& setup, SaveKind procedure) {
     SimulatedSystem system = MakeSystem(setup, files);
     Outcome run = RunProcedure(system, procedure);
     if (!run.boxes.empty()) return "the next save failed: " + run.boxes.front();
@@ -217,6 +224,7 @@ struct Failures {
         if (what.empty()) return;
         if (count++ == 0) first = where + ": " + what + "\n" + Described(files);
     }
+    void Add(const std::string& where, const std::string& what, const Disk& disk) { Add(where, what, disk.files); }
 };
 
 const SaveKind kProcedures[] = {SaveKind::Plan, SaveKind::Weights};
@@ -247,15 +255,15 @@ TEST(SaveSimulation, EndedAfterEveryCallKilledOrByAPowerCutEachFileIsWholeOldOrW
         ASSERT_NE(reference.saved.at(kAircraft), start->at(kAircraft));
         ASSERT_GT(reference.calls, reference.savingFrom);
         Failures failures;
-        std::set<Files> checked;
+        std::set<Disk> checked;
         for (int call = reference.savingFrom; call <= reference.calls; ++call) {
             SimulatedSystem system = MakeSystem(setup, *start);
             system.EndAfter(call);
             RunProcedure(system, procedure);
             const std::string where =
                 "ended after call " + std::to_string(call) + " of " + std::to_string(reference.calls);
-            std::vector<std::pair<Ending, Files>> endings = {{Ending::Kill, system.AfterKill()}};
-            for (Files& files : system.AfterPowerCut(64, static_cast<uint32_t>(call))) {
+            std::vector<std::pair<Ending, Disk>> endings = {{Ending::Kill, system.AfterKill()}};
+            for (Disk& files : system.AfterPowerCut(64, static_cast<uint32_t>(call))) {
                 endings.emplace_back(Ending::PowerCut, std::move(files));
             }
             for (const auto& [ending, after] : endings) {
@@ -268,7 +276,7 @@ TEST(SaveSimulation, EndedAfterEveryCallKilledOrByAPowerCutEachFileIsWholeOldOrW
                                                      static_cast<uint32_t>(call)),
                                  after);
                 }
-                if (after.count(kAircraft)) {
+                if (after.files.count(kAircraft)) {
                     failures.Add(how, NextSaveCleansUp(after, reference.saved, setup, procedure), after);
                 }
             }
@@ -277,10 +285,17 @@ TEST(SaveSimulation, EndedAfterEveryCallKilledOrByAPowerCutEachFileIsWholeOldOrW
         // power cut takes.
         SimulatedSystem finished = MakeSystem(setup, *start);
         RunProcedure(finished, procedure);
-        for (const Files& after : finished.AfterPowerCut()) {
-            const bool kept = after.count(kSettings) && after.at(kAircraft) == reference.saved.at(kAircraft) &&
-                              after.at(kSettings) == reference.saved.at(kSettings);
+        for (const Disk& after : finished.AfterPowerCut()) {
+            const bool kept = after.files.count(kSettings) &&
+                              after.files.at(kAircraft) == reference.saved.at(kAircraft) &&
+                              after.files.at(kSettings) == reference.saved.at(kSettings);
             failures.Add("a power cut after the save", kept ? "" : "the plan is lost", after);
+            // And the next start harms nothing of it.
+            const Files next = NextStart(setup, after).Seen();
+            if (kept && (next.at(kAircraft) != reference.saved.at(kAircraft) ||
+                         next.at(kSettings) != reference.saved.at(kSettings))) {
+                failures.Add("a power cut after the save, then the next start", "the plan is undone", next);
+            }
         }
         EXPECT_EQ(failures.count, 0) << failures.first;
     });
@@ -298,10 +313,10 @@ TEST(SaveSimulation, EveryCallRefusedInTurnTheSaveFailsVisiblyOrSavesAllAndLeave
                 SimulatedSystem system = MakeSystem(setup, *start);
                 system.Refuse(call, fault);
                 Outcome run = RunProcedure(system, procedure);
-                const Files after = system.Seen();
+                const Disk after = system.State();
                 const std::string where =
                     "call " + std::to_string(call) + " refused with fault " + std::to_string(static_cast<int>(fault));
-                if (run.boxes.empty() && after.at(kAircraft) != reference.saved.at(kAircraft)) {
+                if (run.boxes.empty() && after.files.at(kAircraft) != reference.saved.at(kAircraft)) {
                     failures.Add(where, "no error shown, but the plan is not saved", after);
                 }
                 if (system.writesAfterRename != 0) {
@@ -310,7 +325,7 @@ TEST(SaveSimulation, EveryCallRefusedInTurnTheSaveFailsVisiblyOrSavesAllAndLeave
                 failures.Add(where, Whole(after, *start, reference.saved, setup, procedure), after);
                 failures.Add(where, NextSaveCleansUp(after, reference.saved, setup, procedure), after);
                 if (setup.inPlace()) {
-                    for (const Files& cut : system.AfterPowerCut(4, static_cast<uint32_t>(call))) {
+                    for (const Disk& cut : system.AfterPowerCut(4, static_cast<uint32_t>(call))) {
                         failures.Add(where + ", then a power cut",
                                      Whole(cut, *start, reference.saved, setup, procedure), cut);
                     }
@@ -332,9 +347,10 @@ TEST(SaveSimulation, ADiskThatFillsUpAtAnyByteLeavesEachFileWholeAndSaysSo) {
             SimulatedSystem system = MakeSystem(setup, *start);
             system.freeBytes = free;
             Outcome run = RunProcedure(system, procedure);
-            const Files after = system.Seen();
+            const Disk disk = system.State();
+            const Files& after = disk.files;
             const std::string where = std::to_string(free) + " bytes free";
-            failures.Add(where, Whole(after, *start, reference.saved, setup, procedure), after);
+            failures.Add(where, Whole(disk, *start, reference.saved, setup, procedure), after);
             if (run.boxes.empty()) {
                 if (WithoutCopy(after) != WithoutCopy(reference.saved)) {
                     failures.Add(where, "no error shown, but the plan is not saved", after);
@@ -342,8 +358,10 @@ TEST(SaveSimulation, ADiskThatFillsUpAtAnyByteLeavesEachFileWholeAndSaysSo) {
                 break;
             }
             someFull = true;
-            if (run.boxes.front().find("The disk is full: the save needs ") == std::string::npos) {
-                failures.Add(where, "the box does not say the disk is full: " + run.boxes.front(), after);
+            if (run.boxes.front().find("The disk is full: the save needs ") == std::string::npos ||
+                run.boxes.front().find("needs at least 0 KB") != std::string::npos) {
+                failures.Add(where, "the box does not say the disk is full and by how much: " + run.boxes.front(),
+                             after);
             }
             if (after.at(kAircraft) != start->at(kAircraft) && after.at(kAircraft) != reference.saved.at(kAircraft)) {
                 failures.Add(where, "Aircraft.cfg is not as it was", after);
@@ -377,7 +395,7 @@ TEST(SaveSimulation, AnotherWriterBetweenAnyTwoCallsLosesNoKeyAndNeitherDoWe) {
         // Windows knows a file by any case of its name and by the folder's
         // short name: the other writer names them so.
         const bool windows = setup.rules == Rules::Windows;
-        const std::string shortFolder = SimulatedSystem(setup.rules, {}).ShortFolder();
+        const std::string shortFolder = SimulatedSystem(setup.rules, Files{}).ShortFolder();
         auto writer = [&] {
             ProfileFile(windows ? shortFolder + "\\LASTORA.CFG" : ".\\" + kSettings)
                 .WriteString("other", "note", "theirs");
@@ -394,9 +412,9 @@ TEST(SaveSimulation, AnotherWriterBetweenAnyTwoCallsLosesNoKeyAndNeitherDoWe) {
                 system.Between(call, writer);
                 Outcome run = RunProcedure(system, SaveKind::Plan);
                 {
-                    atomic_file::sys::Use(&system);
+                    safe_write::sys::Use(&system);
                     system.RunWaitingWriters();
-                    atomic_file::sys::Use(nullptr);
+                    safe_write::sys::Use(nullptr);
                 }
                 const Files after = system.Seen();
                 const std::string where = "the other writer before call " + std::to_string(call);
@@ -431,21 +449,231 @@ TEST(SaveSimulation, NulsThatAnInterruptedWriteLeftAreNotCarriedOn) {
     }
 }
 
+// The journals in the journal folder: those of unfinished saves, and those
+// set aside.
+std::vector<std::string> Journals(const Files& files, bool setAside) {
+    std::vector<std::string> names;
+    for (const auto& entry : files) {
+        if (entry.first.compare(0, kJournal.size(), kJournal) != 0) continue;
+        if ((entry.first.find(".set-aside-") != std::string::npos) == setAside) names.push_back(entry.first);
+    }
+    return names;
+}
+
+// What happens between a save cut short in the middle of its write in place
+// and the next start, and what the next start must then do.
+enum class Expected {
+    OldOrNew,      // each file whole, old or new, and nothing told
+    TheirsKept,    // the other program's Aircraft.cfg left as it is, its journal set aside and the pilot told
+    JournalWaits,  // the journal stays, the pilot is told, and no save goes over the file
+};
+struct Meanwhile {
+    const char* what;
+    std::function<void(Disk&)> change;              // on the disk, before the next start
+    std::function<void(SimulatedSystem&)> atStart;  // how the next start's system behaves
+    Expected expected;
+};
+
+const std::string kTheirs = "[theirs]\r\nnote=1\r\n";
+
+const Meanwhile kMeanwhile[] = {
+    {"nothing", nullptr, nullptr, Expected::OldOrNew},
+    {"another program changes a line in place", [](Disk& disk) { disk.files.at(kAircraft).replace(0, 1, ";"); },
+     nullptr, Expected::TheirsKept},
+    {"another program appends a section in place", [](Disk& disk) { disk.files.at(kAircraft) += kTheirs; }, nullptr,
+     Expected::TheirsKept},
+    {"another program replaces the file",
+     [](Disk& disk) {
+         disk.files.at(kAircraft) = kShortAircraft + kTheirs;
+         disk.ids.erase(kAircraft);
+     },
+     nullptr, Expected::TheirsKept},
+    {"another program replaces the file with a copy of it", [](Disk& disk) { disk.ids.erase(kAircraft); }, nullptr,
+     Expected::TheirsKept},
+    {"another program deletes the file", [](Disk& disk) { disk.files.erase(kAircraft); }, nullptr,
+     Expected::TheirsKept},
+    {"the file is replaced, and Lastora.cfg gets its id",
+     [](Disk& disk) {
+         disk.files.at(kAircraft) = kShortAircraft + kTheirs;
+         disk.ids.at(kSettings) = disk.ids.at(kAircraft);
+         disk.ids.erase(kAircraft);
+     },
+     nullptr, Expected::TheirsKept},
+    {"the folder's listing gives the size from before the save", nullptr,
+     [](SimulatedSystem& system) { system.listedSizes[kAircraft] = system.Seen().at(kAircraft).size() / 2; },
+     Expected::OldOrNew},
+    {"the journal cannot be read", nullptr,
+     [](SimulatedSystem& system) {
+         for (const std::string& name : Journals(system.Seen(), false)) system.unreadable.insert(name);
+     },
+     Expected::JournalWaits},
+};
+
+bool Says(const std::vector<std::string>& boxes, const std::string& text) {
+    return std::any_of(boxes.begin(), boxes.end(),
+                       [&](const std::string& box) { return box.find(text) != std::string::npos; });
+}
+
+// "" where the next start did what `expected` asks, else what is wrong.
+std::string NextStartAfter(const Meanwhile& meanwhile, const Scene& setup, const Disk& left, const Files& before,
+                           const Files& after) {
+    auto atStart = [&](SimulatedSystem& system) {
+        if (meanwhile.atStart) meanwhile.atStart(system);
+    };
+    SimulatedSystem system = MakeSystem(setup, left);
+    atStart(system);
+    safe_write::sys::Use(&system);
+    const std::vector<std::string> boxes = RunStart();
+    safe_write::sys::Use(nullptr);
+    const Files files = system.Seen();
+    const std::string aircraft = files.count(kAircraft) ? files.at(kAircraft) : "(none)";
+    const std::string leftAircraft = left.files.count(kAircraft) ? left.files.at(kAircraft) : "(none)";
+    switch (meanwhile.expected) {
+        case Expected::OldOrNew:
+            if (aircraft != before.at(kAircraft) && aircraft != after.at(kAircraft)) return "Aircraft.cfg is torn";
+            if (!boxes.empty()) return "the start told: " + boxes.front();
+            if (!Journals(files, false).empty()) return "a journal is left";
+            return "";
+        case Expected::TheirsKept: {
+            if (aircraft != leftAircraft) return "the other program's Aircraft.cfg was not kept";
+            if (files.at(kSettings) != left.files.at(kSettings)) return "Lastora.cfg was changed";
+            if (!Says(boxes, "Another program changed, replaced or removed " + system.Folder())) {
+                return "the pilot was not told: " + (boxes.empty() ? std::string("no box") : boxes.front());
+            }
+            const std::vector<std::string> aside = Journals(files, true);
+            if (aside.size() != 1 || !Journals(files, false).empty()) return "the journal was not set aside";
+            if (files.at(aside.front()).find(before.at(kAircraft)) == std::string::npos) {
+                return "the set-aside journal lacks the earlier text";
+            }
+            return "";
+        }
+        case Expected::JournalWaits: {
+            if (Journals(files, false) != Journals(left.files, false)) return "the journal is gone";
+            if (!Says(boxes, "the planner cannot put the file back")) return "the pilot was not told";
+            if (aircraft != leftAircraft) return "Aircraft.cfg was changed";
+            // A save now is refused, and changes neither file.
+            Outcome run = RunProcedure(system, SaveKind::Plan);
+            if (run.boxes.empty()) return "a save went over the file";
+            if (system.Seen() != files) return "the refused save changed a file";
+            // Once the journal can be read, the next start puts the file back.
+            return NextStartAfter(kMeanwhile[0], setup, system.State(), before, after);
+        }
+    }
+    return "";
+}
+
+// Killed after its write in place began (its journal whole on the disk),
+// whatever happens before the next start, that start puts back only what
+// the save itself wrote: another program's change stays, and the pilot is
+// told where the earlier text is kept.
+TEST(SaveSimulation, TheNextStartPutsBackOnlyWhatTheCutSaveItselfWrote) {
+    for (const Scene& setup : kSetups) {
+        if (!setup.inPlace()) continue;
+        for (const Files* start : kStarts) {
+            SCOPED_TRACE(std::string(setup.name) + ", " + Name(start));
+            const Reference reference = Undisturbed(setup, SaveKind::Plan, *start);
+            Failures failures;
+            int cut = 0;
+            for (int call = reference.savingFrom; call <= reference.calls; ++call) {
+                SimulatedSystem system = MakeSystem(setup, *start);
+                system.EndAfter(call);
+                RunProcedure(system, SaveKind::Plan);
+                const Disk left = system.AfterKill();
+                const std::vector<std::string> journals = Journals(left.files, false);
+                if (left.files.at(kAircraft) == start->at(kAircraft) || journals.empty() ||
+                    left.files.at(journals.front()).empty()) {
+                    continue;
+                }
+                ++cut;
+                for (const Meanwhile& meanwhile : kMeanwhile) {
+                    Disk changed = left;
+                    if (meanwhile.change) meanwhile.change(changed);
+                    const std::string where = "killed after call " + std::to_string(call) + ", " + meanwhile.what;
+                    failures.Add(where, NextStartAfter(meanwhile, setup, changed, *start, reference.saved), changed);
+                }
+            }
+            EXPECT_GT(cut, 0) << "no kill left a write in place cut short";
+            EXPECT_EQ(failures.count, 0) << failures.first;
+        }
+    }
+}
+
+// The journal folder is made by the first write in place that needs it, and
+// a save ended at any call then leaves each file whole after the next start.
+TEST(SaveSimulation, AJournalFolderNotMadeYetIsMadeOnTheDiskBeforeItIsUsed) {
+    for (const Scene& setup : kSetups) {
+        if (!setup.inPlace()) continue;
+        SCOPED_TRACE(setup.name);
+        const Reference reference = Undisturbed(setup, SaveKind::Plan, kGrowing);
+        Failures failures;
+        for (int call = reference.savingFrom; call <= reference.calls; ++call) {
+            SimulatedSystem system = MakeSystem(setup, kGrowing);
+            system.journalFolderExists = false;
+            system.EndAfter(call);
+            RunProcedure(system, SaveKind::Plan);
+            for (const Disk& cut : system.AfterPowerCut(16, static_cast<uint32_t>(call))) {
+                failures.Add("ended after call " + std::to_string(call) + " by a power cut",
+                             Whole(cut, kGrowing, reference.saved, setup, SaveKind::Plan), cut);
+            }
+        }
+        EXPECT_EQ(failures.count, 0) << failures.first;
+    }
+}
+
+// Where the journal of a write in place cannot be kept, the save fails
+// before the file changes, and its box names the place: the journal
+// folder's own disk when that one is full, the folder when it cannot be made.
+TEST(SaveSimulation, AJournalThatCannotBeKeptNamesWhere) {
+    const Scene& setup = kSetups[7];  // Windows, Aircraft.cfg held by another program
+    ASSERT_TRUE(setup.inPlace());
+    SimulatedSystem probe = MakeSystem(setup, kShrinking);
+    const std::string journalFolder = probe.JournalFolder();
+    struct Case {
+        const char* what;
+        std::function<void(SimulatedSystem&)> prepare;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"the journal folder's disk is full",
+         [](SimulatedSystem& system) {
+             system.journalDisk = 2;
+             system.journalDiskFree = 10;
+         },
+         "The disk that holds " + journalFolder + " is full: the save needs at least "},
+        {"the journal folder may not be made",
+         [](SimulatedSystem& system) {
+             system.journalFolderExists = false;
+             system.journalFolderRefused = true;
+         },
+         "could not make the folder that keeps the journal of such a write, " + journalFolder +
+             ": check that you may write there, and save again"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimulatedSystem system = MakeSystem(setup, kShrinking);
+        c.prepare(system);
+        Outcome run = RunProcedure(system, SaveKind::Weights);
+        ASSERT_EQ(run.boxes.size(), 1u);
+        EXPECT_NE(run.boxes.front().find(c.said), std::string::npos) << run.boxes.front();
+        EXPECT_EQ(system.Seen().at(kAircraft), kShrinking.at(kAircraft));
+    }
+}
+
 // A leftover temporary file that cannot be removed (another program still
 // holds it) takes a name the next save would choose: the save takes another.
 TEST(SaveSimulation, ATemporaryNameThatIsTakenIsNotUsedAgain) {
-    SimulatedSystem probe(Rules::Windows, {});
+    SimulatedSystem probe(Rules::Windows, Files{});
     const std::string leftover = kAircraft + ".lastora-" + probe.NextTag() + ".tmp";
     SimulatedSystem system(Rules::Windows, {{kAircraft, kLongAircraft}, {leftover, "half"}});
     system.held.insert(leftover);
-    atomic_file::sys::Use(&system);
+    safe_write::sys::Use(&system);
     std::string error;
     try {
         ProfileFile(".\\" + kAircraft).WriteString("FUEL", "LEFTMAIN", "1");
     } catch (const std::exception& e) {
         error = e.what();
     }
-    atomic_file::sys::Use(nullptr);
+    safe_write::sys::Use(nullptr);
     EXPECT_EQ(error, "");
     EXPECT_EQ(ValueIn(system.Seen(), kAircraft, "FUEL", "LEFTMAIN"), "1");
     ASSERT_GE(system.created.size(), 2u);
@@ -481,13 +709,13 @@ TEST(SaveSimulation, AReadFileIsReadAgainWhenAnotherChangeCouldHideBehindItsStam
         SimulatedSystem system(Rules::Windows, {{kAircraft, before}, {"copy.cfg", before}});
         const bool replaced = &c != &cases[0];
         if (replaced) system.Later(10 * SimulatedSystem::kWindowsTimeStep);
-        atomic_file::sys::Use(&system);
+        safe_write::sys::Use(&system);
         ProfileFile aircraft(".\\" + kAircraft);
         EXPECT_EQ(aircraft.ReadString("FUEL", "LEFTMAIN"), "1");
         c.change(system);
         ASSERT_EQ(system.Seen().at(kAircraft).size(), before.size());
         EXPECT_EQ(aircraft.ReadString("FUEL", "LEFTMAIN"), "2");
-        atomic_file::sys::Use(nullptr);
+        safe_write::sys::Use(nullptr);
     }
 }
 

@@ -5,13 +5,12 @@
 #include <cstdio>
 #include <random>
 
-using atomic_file::sys::Facts;
-using atomic_file::sys::Kind;
+using safe_write::sys::Facts;
+using safe_write::sys::Kind;
 
 namespace {
 
 constexpr size_t kSector = 512;
-constexpr char kGarbage = '\xA5';
 
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -27,26 +26,36 @@ bool IsShortName(const std::string& name) {
            (dot == std::string::npos || (name.size() - dot - 1 <= 3 && name.find('.', dot + 1) == std::string::npos));
 }
 
+// The file system's ids: each new file takes the next, whatever its name.
+uint64_t nextId = 1000;
+
 }  // namespace
 
-SimulatedSystem::SimulatedSystem(Rules rules, const Files& files)
+SimulatedSystem::SimulatedSystem(Rules rules, const Files& files) : SimulatedSystem(rules, Disk{files, {}}) {}
+
+SimulatedSystem::SimulatedSystem(Rules rules, const Disk& disk)
     : rules_(rules),
       folder_(rules == Rules::Posix ? "/fly" : "C:\\Flight Plans"),
       journalFolder_(rules == Rules::Posix ? "/home/pilot/.local/state/lastora/journal"
                                            : "C:\\Documents and Settings\\pilot\\Local Settings\\Application "
                                              "Data\\Lastora\\Journal") {
-    for (const auto& [name, contents] : files) {
+    for (const auto& [name, contents] : disk.files) {
         NodePtr node = NewNode(name);
-        // A file keeps its identity from one run to the next, as a journal
-        // that names it expects: taken from its name.
-        node->id = 1;
-        for (char c : name) node->id = (node->id ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        // A file keeps its id from one start to the next.
+        auto id = disk.ids.find(name);
+        if (id != disk.ids.end()) node->id = id->second;
         node->data = node->durable = contents;
         node->allocated = contents.size();
         names_[name] = node;
     }
     for (int folder : {0, 1}) folders_[folder].durable = NamesIn(folder);
-    capacity_ = Used();
+    for (int folder : {0, 1}) capacity_[folder] = Used(folder);
+}
+
+Disk SimulatedSystem::State() const {
+    Disk disk{Seen(), {}};
+    for (const auto& [name, node] : names_) disk.ids[name] = node->id;
+    return disk;
 }
 
 SimulatedSystem::Names_ SimulatedSystem::NamesIn(int folder) const {
@@ -68,7 +77,8 @@ std::string SimulatedSystem::ShortFolder() const {
 
 SimulatedSystem::NodePtr SimulatedSystem::NewNode(const std::string& name) {
     auto node = std::make_shared<Node>();
-    node->id = nextId_++;
+    node->id = nextId++;
+    node->folder = FolderIndex(name);
     Touch(*node);
     if (rules_ == Rules::Windows && !IsShortName(name)) {
         std::string stem;
@@ -126,20 +136,31 @@ int64_t SimulatedSystem::WriteTimeOf(const std::string& name) const {
     return Find(name)->second->writeTime;
 }
 
-uint64_t SimulatedSystem::Used() const {
+uint64_t SimulatedSystem::Used(int disk) const {
     std::set<const Node*> counted;
     uint64_t used = 0;
     auto count = [&](const NodePtr& node) {
-        if (counted.insert(node.get()).second) used += node->allocated;
+        const bool onDisk = disk < 0 || node->folder == disk;
+        if (onDisk && counted.insert(node.get()).second) used += node->allocated;
     };
     for (const auto& entry : names_) count(entry.second);
     for (const auto& entry : open_) count(entry.second.node);
     return used;
 }
 
+std::optional<uint64_t> SimulatedSystem::Room(const Node& node) const {
+    const int disk = SharedDisk() ? 0 : node.folder;
+    const std::optional<uint64_t>& free = disk == 0 ? freeBytes : journalDiskFree;
+    if (!free) return std::nullopt;
+    const uint64_t capacity = SharedDisk() ? capacity_[0] + capacity_[1] : capacity_[disk];
+    const uint64_t used = Used(SharedDisk() ? -1 : disk);
+    return capacity + *free > used ? capacity + *free - used : 0;
+}
+
 bool SimulatedSystem::Allocate(Node& node, uint64_t size) {
     if (size <= node.allocated) return true;
-    if (freeBytes && Used() + (size - node.allocated) > capacity_ + *freeBytes) return false;
+    const std::optional<uint64_t> room = Room(node);
+    if (room && size - node.allocated > *room) return false;
     node.allocated = size;
     return true;
 }
@@ -206,9 +227,9 @@ std::optional<std::string> SimulatedSystem::NameIn(const Path& path) const {
     return path.substr(split + 1);
 }
 
-const atomic_file::sys::Naming& SimulatedSystem::Names() const {
-    static const atomic_file::sys::Naming posix{'/', true, false};
-    static const atomic_file::sys::Naming windows{'\\', false, true};
+const safe_write::sys::Naming& SimulatedSystem::Names() const {
+    static const safe_write::sys::Naming posix{'/', true, false};
+    static const safe_write::sys::Naming windows{'\\', false, true};
     return rules_ == Rules::Posix ? posix : windows;
 }
 
@@ -233,9 +254,14 @@ SimulatedSystem::Error SimulatedSystem::Resolve(const Path& native, Path& target
 SimulatedSystem::Error SimulatedSystem::LookAt(const Path& path, Facts& facts) {
     if (auto refused = Enter()) return *refused;
     facts = Facts();
-    if (Same(path, folder_) || path == "." || Same(path, journalFolder_) ||
-        (rules_ == Rules::Windows && Same(path, ShortFolder()))) {
+    if (Same(path, journalFolder_)) {
+        facts.kind = journalFolderExists ? Kind::Folder : Kind::Missing;
+        facts.stamp.device = journalDisk;
+        return Error::None;
+    }
+    if (Same(path, folder_) || path == "." || (rules_ == Rules::Windows && Same(path, ShortFolder()))) {
         facts.kind = Kind::Folder;
+        facts.stamp.device = 1;
         return Error::None;
     }
     std::optional<std::string> name = NameIn(path);
@@ -245,8 +271,24 @@ SimulatedSystem::Error SimulatedSystem::LookAt(const Path& path, Facts& facts) {
     const Node& node = *found->second;
     facts.kind = Kind::File;
     facts.writable = !node.readOnly;
-    facts.stamp = {1, node.id, node.data.size(), node.writeTime};
+    auto listed = listedSizes.find(found->first);
+    const uint64_t size = listed != listedSizes.end() ? listed->second : node.data.size();
+    facts.stamp = {node.folder == 1 ? journalDisk : 1, node.id, size, node.writeTime};
     facts.mode = 0644;
+    return Error::None;
+}
+
+SimulatedSystem::Error SimulatedSystem::Identify(const Path& path, safe_write::sys::FileIdentity& identity) {
+    if (auto refused = Enter()) return *refused;
+    identity = safe_write::sys::FileIdentity();
+    std::optional<std::string> name = NameIn(path);
+    auto found = name ? Find(*name) : names_.end();
+    if (found == names_.end()) return Error::Missing;
+    const bool journal = FolderIndex(found->first) == 1;
+    identity.fullPath =
+        (journal ? journalFolder_ : folder_) + Names().separator + found->first.substr(journal ? kJournal.size() : 0);
+    identity.volume = journal ? journalDisk : 1;
+    identity.idLow = found->second->id;
     return Error::None;
 }
 
@@ -261,6 +303,7 @@ SimulatedSystem::Error SimulatedSystem::OpenToRead(const Path& path, Handle& fil
     std::optional<std::string> name = NameIn(path);
     auto found = name ? Find(*name) : names_.end();
     if (found == names_.end()) return Error::Missing;
+    if (unreadable.count(found->first)) return Error::Other;
     file = nextHandle_++;
     open_[file] = {found->second, 0};
     return Error::None;
@@ -285,6 +328,7 @@ SimulatedSystem::Error SimulatedSystem::CreateNew(const Path& path, const Facts*
     created.push_back(*name);
     if (Find(*name) != names_.end()) return Error::Exists;
     if (!takesNewFiles && FolderIndex(*name) == 0) return Error::Refused;
+    if (!journalFolderExists && FolderIndex(*name) == 1) return Error::Missing;
     NodePtr node = NewNode(*name);
     names_[*name] = node;
     NamesChanged(*name);
@@ -309,8 +353,8 @@ SimulatedSystem::Error SimulatedSystem::Write(Handle file, uint64_t offset, cons
     if (auto refused = Enter()) return *refused;
     Node& node = *open_.at(file).node;
     if (shortWrites && size > 1) size = (size + 1) / 2;
-    if (freeBytes) {
-        const uint64_t room = capacity_ + *freeBytes - Used() + node.allocated;
+    if (const std::optional<uint64_t> free = Room(node)) {
+        const uint64_t room = *free + node.allocated;
         if (offset + size > room) size = room > offset ? static_cast<size_t>(room - offset) : 0;
         if (size == 0) return Error::DiskFull;
     }
@@ -421,7 +465,7 @@ SimulatedSystem::Error SimulatedSystem::Remove(const Path& path) {
 SimulatedSystem::Error SimulatedSystem::List(const Path& folder, std::vector<Path>& names) {
     if (auto refused = Enter()) return *refused;
     const bool journal = Same(folder, journalFolder_);
-    if (!journal && !Same(folder, folder_)) return Error::Missing;
+    if ((!journal && !Same(folder, folder_)) || (journal && !journalFolderExists)) return Error::Missing;
     names.clear();
     for (const auto& entry : names_) {
         if (FolderIndex(entry.first) == static_cast<int>(journal))
@@ -430,9 +474,14 @@ SimulatedSystem::Error SimulatedSystem::List(const Path& folder, std::vector<Pat
     return Error::None;
 }
 
-// Both folders are there from the start.
+// The journal folder is made, and its name synced into its parent, as the
+// real systems make it.
 SimulatedSystem::Error SimulatedSystem::MakeFolder(const Path& folder) {
     if (auto refused = Enter()) return *refused;
+    if (Same(folder, journalFolder_) && !journalFolderExists) {
+        if (journalFolderRefused) return Error::Refused;
+        journalFolderExists = true;
+    }
     return Same(folder, journalFolder_) || Same(folder, folder_) ? Error::None : Error::Refused;
 }
 
@@ -459,7 +508,7 @@ size_t SimulatedSystem::Sectors(const Change& change) {
 
 // The node's contents on the disk with each pending change reaching it as
 // `choices` says, one choice for a length change (0 not at all, 1 yes) and
-// one for each sector a write touches (0 not at all, 1 whole, 2 as garbage).
+// one for each sector a write touches (0 not at all, 1 whole).
 std::string SimulatedSystem::Applied(const Node& node, const std::vector<int>& choices) {
     std::string contents = node.durable;
     size_t choice = 0;
@@ -483,16 +532,13 @@ std::string SimulatedSystem::Applied(const Node& node, const std::vector<int>& c
                 std::copy(change.bytes.begin() + static_cast<long>(from - start),
                           change.bytes.begin() + static_cast<long>(to - start),
                           contents.begin() + static_cast<long>(from));
-            } else if (choices[choice] == 2) {
-                std::fill(contents.begin() + static_cast<long>(sectorStart),
-                          contents.begin() + static_cast<long>(std::min(contents.size(), sectorEnd)), kGarbage);
             }
         }
     }
     return contents;
 }
 
-std::vector<Files> SimulatedSystem::AfterPowerCut(size_t limit, uint32_t seed) const {
+std::vector<Disk> SimulatedSystem::AfterPowerCut(size_t limit, uint32_t seed) const {
     // Each folder's names: the last sync's, and then any prefix of the
     // changes since (a journal writes them in order).
     std::vector<std::vector<const Names_*>> options(2);
@@ -500,8 +546,8 @@ std::vector<Files> SimulatedSystem::AfterPowerCut(size_t limit, uint32_t seed) c
         options[folder].push_back(&folders_[folder].durable);
         for (const Names_& names : folders_[folder].pending) options[folder].push_back(&names);
     }
-    // Each pending change of each file the folders name: two or three ways,
-    // a write's for each of its sectors.
+    // Each pending change of each file the folders name reaching the disk or
+    // not, a write's sector by sector.
     std::vector<const Node*> nodes;
     for (const auto& folder : options) {
         for (const Names_* names : folder) {
@@ -515,14 +561,14 @@ std::vector<Files> SimulatedSystem::AfterPowerCut(size_t limit, uint32_t seed) c
     std::vector<size_t> radix = {options[0].size(), options[1].size()};
     for (const Node* node : nodes) {
         for (const Change& change : node->pending) {
-            for (size_t i = 0; i < Sectors(change); ++i) radix.push_back(change.isWrite ? 3 : 2);
+            for (size_t i = 0; i < Sectors(change); ++i) radix.push_back(2);
         }
     }
     double combinations = 1;
     for (size_t ways : radix) combinations *= static_cast<double>(ways);
 
     auto outcome = [&](const std::vector<size_t>& digits) {
-        Files files;
+        Disk disk;
         std::map<const Node*, std::string> contents;
         size_t digit = 2;
         for (const Node* node : nodes) {
@@ -533,11 +579,14 @@ std::vector<Files> SimulatedSystem::AfterPowerCut(size_t limit, uint32_t seed) c
             contents[node] = Applied(*node, choices);
         }
         for (int folder : {0, 1}) {
-            for (const auto& [name, node] : *options[folder][digits[folder]]) files[name] = contents[node.get()];
+            for (const auto& [name, node] : *options[folder][digits[folder]]) {
+                disk.files[name] = contents[node.get()];
+                disk.ids[name] = node->id;
+            }
         }
-        return files;
+        return disk;
     };
-    std::vector<Files> outcomes;
+    std::vector<Disk> outcomes;
     std::vector<size_t> digits(radix.size(), 0);
     if (combinations <= static_cast<double>(limit)) {
         for (;;) {

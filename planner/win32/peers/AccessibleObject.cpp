@@ -3,7 +3,7 @@
 #include <oleacc.h>
 
 #include "NativePeer.h"
-#include "core/SystemLibrary.h"
+#include "system/SystemLibrary.h"
 
 // The accessibility library and COM load on an assistive tool's first
 // request, not with the program, whose start would wait for them; XP has

@@ -15,11 +15,12 @@
 #include <string>
 
 #include "EndingProgram.h"
-#include "core/AtomicFileSystem.h"
+#include "safewrite/SafeWrite.h"
+#include "system/SystemCalls.h"
 
 namespace {
 
-using namespace atomic_file::sys;
+using namespace safe_write::sys;
 
 class EndingSystem : public System {
 public:
@@ -91,11 +92,15 @@ public:
     }
     Error List(const Path& folder, std::vector<Path>& names) override { return real_.List(folder, names); }
     Path JournalFolder() override { return real_.JournalFolder(); }
+    Error Identify(const Path& path, FileIdentity& identity) override { return real_.Identify(path, identity); }
+    bool SamePath(const Path& one, const Path& other) const override { return real_.SamePath(one, other); }
+    std::string Shown(const Path& path) const override { return real_.Shown(path); }
+    Path TimeTag() override { return real_.TimeTag(); }
     Error Lock(const Path& target, uint32_t waitMs, Handle& lock) override { return real_.Lock(target, waitMs, lock); }
     void Unlock(Handle lock) override { real_.Unlock(lock); }
     void Pause(uint32_t ms) override { real_.Pause(ms); }
     int64_t Now() override { return real_.Now(); }
-    int64_t TimeResolution(const Path& path, const atomic_file::FileStamp& stamp) override {
+    int64_t TimeResolution(const Path& path, const safe_write::FileStamp& stamp) override {
         return real_.TimeResolution(path, stamp);
     }
     uint32_t Entropy() override { return real_.Entropy(); }

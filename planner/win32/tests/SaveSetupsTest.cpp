@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "core/AtomicFile.h"
+#include "safewrite/SafeWrite.h"
 #include "core/Dialogs.h"
 #include "core/PlannerError.h"
 #include "forms/About.h"
@@ -217,9 +217,9 @@ TEST(SaveSetups, SavesWhereverTheWindowsProfileFunctionsDoAndFailsOnlyWhereTheyF
         {"Aircraft.cfg held open sharing nothing", L"held-alone", 0, false, false, kInUse},
         {"a read-only Aircraft.cfg", L"read-only", kNobodyHolds, true, false, kMayNotChange, true},
     };
-    atomic_file::Timings quick;
+    safe_write::Timings quick;
     quick.retryDelayMs = 5;
-    atomic_file::SetTimings(quick);
+    safe_write::SetTimings(quick);
     for (const SaveSetup& setup : setups) {
         SCOPED_TRACE(setup.what);
         for (bool ours : {false, true}) {
@@ -252,7 +252,7 @@ TEST(SaveSetups, SavesWhereverTheWindowsProfileFunctionsDoAndFailsOnlyWhereTheyF
             }
         }
     }
-    atomic_file::SetTimings(atomic_file::Timings());
+    safe_write::SetTimings(safe_write::Timings());
 }
 
 // A folder the user may not add files to, holding files the user may write:

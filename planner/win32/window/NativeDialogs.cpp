@@ -4,7 +4,7 @@
 
 #include "forms/Form.h"
 #include "ScreenPlacement.h"
-#include "core/SystemLibrary.h"
+#include "system/SystemLibrary.h"
 
 namespace {
 

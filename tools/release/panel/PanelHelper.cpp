@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "PanelGauge.h"
-#include "core/AtomicFile.h"
+#include "safewrite/SafeWrite.h"
 
 namespace panel_helper {
 namespace {
@@ -22,22 +22,22 @@ std::string FolderOf(const std::string& path) {
 
 // Why the file could not be changed and what the pilot can do, in lines short
 // enough for the installer's details list.
-std::string Refusal(bool adding, const std::string& path, atomic_file::Failure failure) {
+std::string Refusal(bool adding, const std::string& path, safe_write::Failure failure) {
     std::string reason, then;
     switch (failure) {
-        case atomic_file::Failure::InUse:
+        case safe_write::Failure::InUse:
             reason = "Another program holds it open (the simulator?).", then = "Close it, then ";
             break;
-        case atomic_file::Failure::MayNotChange:
+        case safe_write::Failure::MayNotChange:
             reason = "It is read-only, or its folder may not be changed.", then = "Clear its read-only mark, then ";
             break;
-        case atomic_file::Failure::PathTooLong:
+        case safe_write::Failure::PathTooLong:
             reason = "Its folder's path is too long for Windows.";
             break;
-        case atomic_file::Failure::DiskFull:
+        case safe_write::Failure::DiskFull:
             reason = "The disk is full.", then = "Make room on it, then ";
             break;
-        case atomic_file::Failure::TooLarge:
+        case safe_write::Failure::TooLarge:
             reason = "It is too large to be a panel.cfg.";
             break;
         default:
@@ -70,10 +70,10 @@ panel_gauge::Edit Edited(bool adding, const std::string& contents, const std::st
 
 // Why the file could not be read, as far as we can tell.
 std::string Unreadable(const std::string& path) {
-    atomic_file::FileStamp stamp;
-    const auto status = atomic_file::StampOf(path, stamp);
+    safe_write::FileStamp stamp;
+    const auto status = safe_write::StampOf(path, stamp);
     std::string reason = "Windows refused to read it.";
-    if (status == atomic_file::Status::Failed)
+    if (status == safe_write::Status::Failed)
         reason = "It is no plain file.";
     else if (stamp.size > kSizeLimit)
         reason = "It holds " + std::to_string(stamp.size >> 20) + " MB, more than any panel (at most " +
@@ -106,10 +106,10 @@ Result Unneeded(const panel_gauge::Edit& edit, const std::string& meanwhile) {
 
 Result Run(bool adding, const std::string& path, const std::string& gauge, const std::function<void()>& meanwhile) {
     std::string current;
-    atomic_file::FileStamp stamp;
-    const auto status = atomic_file::ReadAll(path, kSizeLimit, current, stamp);
-    if (status == atomic_file::Status::Missing) return Report(kNoPanel, "No " + path + ": the panel is left as it is.");
-    if (status != atomic_file::Status::Ok) return Report(kFailed, Unreadable(path));
+    safe_write::FileStamp stamp;
+    const auto status = safe_write::ReadAll(path, kSizeLimit, current, stamp);
+    if (status == safe_write::Status::Missing) return Report(kNoPanel, "No " + path + ": the panel is left as it is.");
+    if (status != safe_write::Status::Ok) return Report(kFailed, Unreadable(path));
 
     // What there is to do, told before trying to write: a panel that needs
     // no change needs no write permission either.
@@ -117,7 +117,7 @@ Result Run(bool adding, const std::string& path, const std::string& gauge, const
     if (edit.outcome != panel_gauge::Outcome::Done) return Unneeded(edit, "");
     if (meanwhile) meanwhile();
 
-    atomic_file::Update update;
+    safe_write::Update update;
     update.sizeLimit = kSizeLimit;
     // The copy kept before adding is only worth keeping while it differs.
     (adding ? update.originalCopySuffix : update.sameCopySuffixToDrop) = kOriginalSuffix;
@@ -130,10 +130,10 @@ Result Run(bool adding, const std::string& path, const std::string& gauge, const
         declined = edit.outcome != panel_gauge::Outcome::Done;
         return !declined;
     };
-    atomic_file::FileStamp written;
-    const auto failure = atomic_file::UpdateFile(path, update, written);
+    safe_write::FileStamp written;
+    const auto failure = safe_write::UpdateFile(path, update, written);
     if (declined) return Unneeded(edit, "panel.cfg changed meanwhile:\n");
-    if (failure != atomic_file::Failure::None) return Report(kFailed, Refusal(adding, path, failure));
+    if (failure != safe_write::Failure::None) return Report(kFailed, Refusal(adding, path, failure));
 
     if (adding) return Report(kDone, "Added to [" + edit.section + "]: " + edit.line);
     return Report(kDone, Removal(edit));

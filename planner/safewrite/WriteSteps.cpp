@@ -1,25 +1,11 @@
-#include "AtomicFileSteps.h"
+#include "WriteSteps.h"
 
 #include <algorithm>
 #include <climits>
 
-namespace atomic_file::steps {
+namespace safe_write::steps {
 
 using sys::Kind;
-
-Path Widened(std::string_view ascii) {
-    return Path(ascii.begin(), ascii.end());
-}
-
-Path FolderOf(const sys::System& system, const Path& path) {
-    const size_t separator = path.rfind(system.Names().separator);
-    if (separator == Path::npos) return Widened(".");
-    return path.substr(0, separator == 0 ? 1 : separator);
-}
-
-Path Joined(const sys::System& system, const Path& folder, const Path& name) {
-    return folder + system.Names().separator + name;
-}
 
 Error WriteAll(sys::System& system, Handle file, std::string_view contents) {
     for (uint64_t offset = 0; !contents.empty();) {
@@ -34,13 +20,11 @@ Error WriteAll(sys::System& system, Handle file, std::string_view contents) {
     return Error::None;
 }
 
-Error WriteOver(sys::System& system, Handle file, uint64_t length, std::string_view contents) {
+Error WriteOver(sys::System& system, Handle file, std::string_view contents) {
     Error error = WriteAll(system, file, contents);
     if (error == Error::None) error = system.Flush(file);
-    if (error == Error::None && contents.size() < length) {
-        error = system.SetLength(file, contents.size());
-        if (error == Error::None) error = system.Flush(file);
-    }
+    if (error == Error::None) error = system.SetLength(file, contents.size());
+    if (error == Error::None) error = system.Flush(file);
     return error;
 }
 
@@ -82,4 +66,4 @@ Error ReadWhole(sys::System& system, const Path& path, uint64_t sizeLimit, std::
     return ReadLookedAt(system, path, facts, sizeLimit, contents);
 }
 
-}  // namespace atomic_file::steps
+}  // namespace safe_write::steps

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-namespace atomic_file::sys {
+namespace safe_write::sys {
 
 struct FolderEntry {
     DWORD attributes = 0;
@@ -26,4 +26,4 @@ struct FolderEntry {
 // asks the name itself.
 bool ReadFolderEntry(const std::wstring& folder, const std::wstring& name, FolderEntry& entry);
 
-}  // namespace atomic_file::sys
+}  // namespace safe_write::sys

@@ -1,7 +1,7 @@
 #pragma once
-// The system calls that the safe write (AtomicFile.cpp) is made of, behind
-// one interface: the real system's (AtomicFilePosix.cpp,
-// AtomicFileWindows.cpp) and, in the tests, a simulated one that can end the
+// The system calls that the safe write (safewrite/SafeWrite.cpp) is made of, behind
+// one interface: the real system's (PosixSystem.cpp,
+// WindowsSystem.cpp) and, in the tests, a simulated one that can end the
 // program or cut the power between any two calls. Each call takes paths in
 // the system's own terms and returns the system's error as it was at that
 // call.
@@ -33,16 +33,11 @@
 #include <string>
 #include <vector>
 
-#include "AtomicFile.h"
+#include "FileStamp.h"
+#include "PathText.h"
 
-namespace atomic_file::sys {
+namespace safe_write::sys {
 
-#ifdef _WIN32
-using Char = wchar_t;  // every name goes to Windows as UTF-16
-#else
-using Char = char;
-#endif
-using Path = std::basic_string<Char>;
 using Handle = intptr_t;
 
 // What became of one system call, as far as the safe write cares.
@@ -73,6 +68,23 @@ struct Facts {
     uint32_t owner = 0;
     uint32_t group = 0;
     int64_t created = 0;
+};
+
+// Who a file is, as a journal made for it must find it again: its full path
+// (absolute, links followed, no short names) and the system's own id for it,
+// which no other file on that volume has while it exists, but which a file
+// made after it is gone may get again.
+struct FileIdentity {
+    Path fullPath;
+    uint64_t volume = 0;
+    // Windows' 128-bit file id where the file system gives one (NTFS and
+    // ReFS from Windows 8 on), else its 64-bit index, or POSIX's inode, here.
+    uint64_t idHigh = 0;
+    uint64_t idLow = 0;
+
+    bool SameId(const FileIdentity& other) const {
+        return volume == other.volume && idHigh == other.idHigh && idLow == other.idLow;
+    }
 };
 
 // How the system names files.
@@ -131,6 +143,17 @@ public:
     // folder, flushes `moved`, and with it its name.
     virtual Error SyncNames(const Path& folder, Handle moved) = 0;
     virtual Error Remove(const Path& path) = 0;
+    // The file's full path and id; Error::Missing where there is no file.
+    virtual Error Identify(const Path& path, FileIdentity& identity) = 0;
+    // Whether two full paths name the same file, by the rule that the save's
+    // lock compares them by (on Windows: in one case, for all of Unicode).
+    virtual bool SamePath(const Path& one, const Path& other) const = 0;
+    // A path as a message to the pilot shows it, in the system's 8-bit code
+    // page (no "\\?\" prefix).
+    virtual std::string Shown(const Path& path) const = 0;
+    // The local date and time, as a file name may carry them: "20261218-115300".
+    virtual Path TimeTag() = 0;
+
     // The names in a folder.
     virtual Error List(const Path& folder, std::vector<Path>& names) = 0;
     // Makes the folder and whichever of its parents are missing, each name
@@ -160,9 +183,7 @@ public:
     virtual uint32_t Entropy() = 0;
 };
 
-// The system the safe write uses: the real one unless a test put another.
-System& Current();
+// This machine's own system.
 System& Real();
-void Use(System* system);  // nullptr: the real one again
 
-}  // namespace atomic_file::sys
+}  // namespace safe_write::sys

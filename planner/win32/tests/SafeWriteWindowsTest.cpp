@@ -10,29 +10,29 @@
 #include <gtest/gtest.h>
 
 #include "HeldLock.h"
-#include "core/AtomicFile.h"
-#include "core/AtomicFileSystem.h"
+#include "safewrite/SafeWrite.h"
+#include "system/SystemCalls.h"
 #include "core/ProfileFile.h"
 #include "TestFolder.h"
 
 namespace {
 
 bool Replace(const std::string& path, const std::string& contents) {
-    atomic_file::Update update;
+    safe_write::Update update;
     update.sizeLimit = 1 << 20;
     update.change = [&](const std::string&, std::string& updated) {
         updated = contents;
         return true;
     };
-    atomic_file::FileStamp stamp;
-    return atomic_file::UpdateFile(path, update, stamp) == atomic_file::Failure::None;
+    safe_write::FileStamp stamp;
+    return safe_write::UpdateFile(path, update, stamp) == safe_write::Failure::None;
 }
 
 // A holder that lets others write but not delete (as the simulator or an
 // editor may hold the file) gets the save written into the file itself, as
 // the Windows profile functions write it; one that lets others only read
 // stops both, and the file stays as it was.
-TEST(AtomicFileOnWindows, FileHeldOpenThroughoutIsWrittenInPlaceWhereTheHolderLetsOthersWrite) {
+TEST(SafeWriteOnWindows, FileHeldOpenThroughoutIsWrittenInPlaceWhereTheHolderLetsOthersWrite) {
     const struct {
         const char* holder;
         DWORD sharing;
@@ -41,9 +41,9 @@ TEST(AtomicFileOnWindows, FileHeldOpenThroughoutIsWrittenInPlaceWhereTheHolderLe
         {"sharing reading and writing", FILE_SHARE_READ | FILE_SHARE_WRITE, true},
         {"sharing reading only", FILE_SHARE_READ, false},
     };
-    atomic_file::Timings quick;
+    safe_write::Timings quick;
     quick.retryDelayMs = 1;
-    atomic_file::SetTimings(quick);
+    safe_write::SetTimings(quick);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.holder);
         TestFolder folder;
@@ -56,7 +56,7 @@ TEST(AtomicFileOnWindows, FileHeldOpenThroughoutIsWrittenInPlaceWhereTheHolderLe
         EXPECT_EQ(folder.Snapshot(),
                   (std::map<std::string, std::string>{{"Aircraft.cfg", c.saved ? "new" : "old contents"}}));
     }
-    atomic_file::SetTimings(atomic_file::Timings());
+    safe_write::SetTimings(safe_write::Timings());
 }
 
 // Points this program's import of a kernel32 function at `replacement` and
@@ -175,7 +175,7 @@ public:
 // The move is written through, but Windows promises that only for a move done
 // as a copy: the moved file is flushed after it, by the handle still open on
 // it (a second opening could be refused by a reader that came meanwhile).
-TEST(AtomicFileOnWindows, DataIsFlushedBeforeItTakesTheFilesPlaceAndTheMoveAfterIt) {
+TEST(SafeWriteOnWindows, DataIsFlushedBeforeItTakesTheFilesPlaceAndTheMoveAfterIt) {
     TestFolder folder;
     folder.Write("Aircraft.cfg", "[FUEL]\r\nLEFTMAIN=1\r\n");
     {
@@ -204,10 +204,11 @@ TEST(AtomicFileOnWindows, DataIsFlushedBeforeItTakesTheFilesPlaceAndTheMoveAfter
 // Written in place (another program holds the file), the old contents go to
 // a rollback journal on the disk first (flushed, then flushed as the file
 // that carries its new name); a longer file is never lengthened ahead of its
-// contents (its room is secured through ntdll, unseen here), and a shorter
-// one has its new contents on the disk before its end is cut, then the cut;
-// only then is the journal emptied on the disk.
-TEST(AtomicFileOnWindows, InPlaceTheJournalComesFirstAndGoesOnlyOnceTheNewContentsAreOnTheDisk) {
+// contents (its room is secured through ntdll, unseen here); the new
+// contents are on the disk before the file's end is set, by its own handle
+// (a listed size may be stale), then the end; only then is the journal
+// emptied on the disk.
+TEST(SafeWriteOnWindows, InPlaceTheJournalComesFirstAndGoesOnlyOnceTheNewContentsAreOnTheDisk) {
     const std::vector<std::string> kept = {"create journal", "write journal", "flush journal", "flush journal"};
     const std::vector<std::string> emptied = {"set end journal", "flush journal"};
     auto around = [&](std::vector<std::string> inPlace) {
@@ -220,13 +221,14 @@ TEST(AtomicFileOnWindows, InPlaceTheJournalComesFirstAndGoesOnlyOnceTheNewConten
         std::string contents;
         std::vector<std::string> events;
     } cases[] = {
-        {"a longer file", "new and longer contents", around({"write Aircraft.cfg", "flush Aircraft.cfg"})},
+        {"a longer file", "new and longer contents",
+         around({"write Aircraft.cfg", "flush Aircraft.cfg", "set end Aircraft.cfg", "flush Aircraft.cfg"})},
         {"a shorter file", "new",
          around({"write Aircraft.cfg", "flush Aircraft.cfg", "set end Aircraft.cfg", "flush Aircraft.cfg"})},
     };
-    atomic_file::Timings quick;
+    safe_write::Timings quick;
     quick.retryDelayMs = 1;
-    atomic_file::SetTimings(quick);
+    safe_write::SetTimings(quick);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TestFolder folder;
@@ -248,17 +250,17 @@ TEST(AtomicFileOnWindows, InPlaceTheJournalComesFirstAndGoesOnlyOnceTheNewConten
         EXPECT_EQ(inPlace, c.events);
         EXPECT_EQ(folder.Read("Aircraft.cfg"), c.contents);
     }
-    atomic_file::SetTimings(atomic_file::Timings());
+    safe_write::SetTimings(safe_write::Timings());
 }
 
 // Two planners take turns by a lock that knows the folder by what it is: on
 // Windows XP the path is used as given, and a short name, or another case,
 // names the same folder.
-TEST(AtomicFileOnWindows, TheLockIsTheFoldersWhateverItsPathIsCalled) {
+TEST(SafeWriteOnWindows, TheLockIsTheFoldersWhateverItsPathIsCalled) {
     TestFolder folder;
     folder.Write("Aircraft.cfg", "old contents");
     wchar_t shortPath[MAX_PATH] = {};
-    const std::wstring longPath = atomic_file::sys::Real().Native(folder.Path());
+    const std::wstring longPath = safe_write::sys::Real().Native(folder.Path());
     ASSERT_GT(GetShortPathNameW(longPath.c_str(), shortPath, MAX_PATH), 0u);
     ASSERT_NE(std::wstring(shortPath), longPath) << "the folder has a short name";
     std::wstring upper = longPath;
@@ -266,9 +268,8 @@ TEST(AtomicFileOnWindows, TheLockIsTheFoldersWhateverItsPathIsCalled) {
     for (const std::wstring& spelling : {std::wstring(shortPath), upper}) {
         HeldLock other(HeldLock::AsGiven(), spelling + L"\\Aircraft.cfg");
         ASSERT_TRUE(other.Held());
-        atomic_file::sys::Handle lock = -1;
-        EXPECT_EQ(atomic_file::sys::Real().Lock(longPath + L"\\Lastora.cfg", 100, lock),
-                  atomic_file::sys::Error::InUse);
+        safe_write::sys::Handle lock = -1;
+        EXPECT_EQ(safe_write::sys::Real().Lock(longPath + L"\\Lastora.cfg", 100, lock), safe_write::sys::Error::InUse);
     }
 }
 
@@ -294,7 +295,7 @@ BOOL WINAPI CountingWrite(HANDLE file, LPCVOID data, DWORD size, LPDWORD written
     return realWrite(file, data, size, written, at);
 }
 
-TEST(AtomicFileOnWindows, AReplaceThatStopsHalfwayIsRetriedWrittenInPlaceOrUndone) {
+TEST(SafeWriteOnWindows, AReplaceThatStopsHalfwayIsRetriedWrittenInPlaceOrUndone) {
     const DWORD kHeld = ERROR_SHARING_VIOLATION;
     const struct {
         const char* what;
@@ -307,9 +308,9 @@ TEST(AtomicFileOnWindows, AReplaceThatStopsHalfwayIsRetriedWrittenInPlaceOrUndon
         {"the holder answers access denied", std::vector<DWORD>(20, ERROR_ACCESS_DENIED), true, 1},
         {"the disk is full", {ERROR_DISK_FULL}, false, 0},
     };
-    atomic_file::Timings quick;
+    safe_write::Timings quick;
     quick.retryDelayMs = 1;
-    atomic_file::SetTimings(quick);
+    safe_write::SetTimings(quick);
     realMove = reinterpret_cast<decltype(realMove)>(PatchImport("MoveFileExW", reinterpret_cast<void*>(FailingMove)));
     realCreateFile = reinterpret_cast<decltype(realCreateFile)>(
         PatchImport("CreateFileW", reinterpret_cast<void*>(RecordCreateFile)));
@@ -330,7 +331,7 @@ TEST(AtomicFileOnWindows, AReplaceThatStopsHalfwayIsRetriedWrittenInPlaceOrUndon
     PatchImport("MoveFileExW", reinterpret_cast<void*>(realMove));
     PatchImport("CreateFileW", reinterpret_cast<void*>(realCreateFile));
     PatchImport("WriteFile", reinterpret_cast<void*>(realWrite));
-    atomic_file::SetTimings(atomic_file::Timings());
+    safe_write::SetTimings(safe_write::Timings());
 }
 
 }  // namespace

@@ -2,16 +2,16 @@
 // unfinished write in place left, read, change, keep the original, write a
 // temporary file, flush, one rename, put the name on the disk (or write in
 // place, with a rollback journal, where that cannot be done), clean up. The system calls it is
-// made of are behind sys::System (AtomicFileSystem.h).
-#include "AtomicFile.h"
+// made of are behind sys::System (system/SystemCalls.h).
+#include "SafeWrite.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "AtomicFileSteps.h"
-#include "RollbackJournal.h"
+#include "WriteSteps.h"
+#include "JournalRecovery.h"
 
-namespace atomic_file {
+namespace safe_write {
 
 using sys::Error;
 using sys::Handle;
@@ -26,25 +26,6 @@ Timings timings;
 // Temporary names differ by a tag; a clash (another process's file, or one
 // that could not be removed) is settled by trying another.
 constexpr int kMaxTempAttempts = 100;
-
-Failure Reported(Error error) {
-    switch (error) {
-        case Error::None:
-            return Failure::None;
-        case Error::InUse:
-            return Failure::InUse;
-        case Error::Refused:
-            return Failure::MayNotChange;
-        case Error::TooLong:
-            return Failure::PathTooLong;
-        case Error::DiskFull:
-            return Failure::DiskFull;
-        case Error::TooLarge:
-            return Failure::TooLarge;
-        default:
-            return Failure::Other;
-    }
-}
 
 Status StatusOf(Error error) {
     if (error == Error::None) return Status::Ok;
@@ -69,11 +50,8 @@ Path TempPrefix(const sys::System& system, const Path& target) {
 }
 
 Path TempName(sys::System& system, const Path& target) {
-    static const char kDigits[] = "0123456789abcdef";
-    uint32_t bits = system.Entropy();
-    std::string tag(8, '0');
-    for (int digit = 7; digit >= 0; --digit, bits >>= 4) tag[static_cast<size_t>(digit)] = kDigits[bits & 15];
-    return Joined(system, FolderOf(system, target), TempPrefix(system, target) + Widened(tag) + Widened(kTempEnding));
+    return Joined(system, FolderOf(system, target),
+                  TempPrefix(system, target) + sys::Hex(system.Entropy()) + Widened(kTempEnding));
 }
 
 bool IsOurTemporary(const sys::System& system, const Path& name, const Path& prefix) {
@@ -100,24 +78,6 @@ void RemoveLeftovers(sys::System& system, const Path& target) {
         if (IsOurTemporary(system, name, prefix)) system.Remove(Joined(system, folder, name));
     }
 }
-
-class HeldLock {
-public:
-    HeldLock(sys::System& system, const Path& target) : system_(system) {
-        result_ = system.Lock(target, timings.lockWaitMs, handle_);
-    }
-    ~HeldLock() {
-        if (result_ == Error::None) system_.Unlock(handle_);
-    }
-    HeldLock(const HeldLock&) = delete;
-    HeldLock& operator=(const HeldLock&) = delete;
-    Error Result() const { return result_; }
-
-private:
-    sys::System& system_;
-    Handle handle_ = -1;
-    Error result_ = Error::Other;
-};
 
 // A new file beside `target` holding `contents`, flushed to disk before
 // anything renames it: otherwise a power cut after the rename could leave
@@ -208,45 +168,72 @@ Error Replace(sys::System& system, const Path& target, const sys::Facts* like, c
 // What a write in place tells beyond its error.
 struct InPlace {
     uint64_t roomNeeded = 0;
+    Path fullDisk;           // a folder on the disk that is full, where it is not the file's
+    bool noJournal = false;  // the journal folder (`journalFolder`) could not be made
+    Path journalFolder;
     bool putBackLater = false;  // the old contents stay in the journal for the next start
 };
 
+uint64_t Growth(const std::string& old, const std::string& contents) {
+    return contents.size() > old.size() ? contents.size() - old.size() : 0;
+}
+
+// Whether the folder lies on another disk than the file that `facts` are of.
+bool OnAnotherDisk(sys::System& system, const Path& folder, const sys::Facts& facts) {
+    sys::Facts folderFacts;
+    return system.LookAt(folder, folderFacts) == Error::None && folderFacts.stamp.device != facts.stamp.device;
+}
+
 // The new contents over the old, as the Windows profile functions write:
-// not one step, but possible where no new file is. The old contents are kept
-// in a rollback journal on the disk first, so that whatever ends the write
-// (a kill, a power cut, a full disk, a failing disk) the next start puts
-// them back. Room for a longer file is secured where the system can, so that
-// a full disk mostly stops the write before the first byte is overwritten.
+// not one step, but possible where no new file is. The old and the new
+// contents are kept in a rollback journal on the disk first, so that
+// whatever ends the write (a kill, a power cut, a full disk, a failing disk)
+// the next start puts the old ones back, where nobody wrote into the file
+// since. Room for a longer file is secured where the system can, so that a
+// full disk mostly stops the write before the first byte is overwritten.
 Error WriteInPlace(sys::System& system, const Path& target, const sys::Facts& facts, const std::string& old,
                    const std::string& contents, InPlace& told) {
     OpenFile file(system);
     Error error;
     file.Opened(error = system.OpenToWrite(target, file.Slot()));
     if (error != Error::None) return error;
+    journal::Kept kept;
+    error = system.Identify(target, kept.file);
+    if (error != Error::None) return error;
     const Path journalPath = journal::PathFor(system, target, facts);
-    if (journalPath.empty()) return Error::Other;
+    told.journalFolder = journalPath.empty() ? system.JournalFolder() : FolderOf(system, journalPath);
+    if (!journalPath.empty()) error = system.MakeFolder(told.journalFolder);
+    if (journalPath.empty() || (error != Error::None && error != Error::DiskFull)) {
+        told.noJournal = true;
+        return journalPath.empty() ? Error::Other : error;
+    }
+    kept.old = old;
+    kept.written = contents;
     journal::Entry entry(system);
-    error = entry.Begin(journalPath, target, facts, old);
+    if (error == Error::None) error = entry.Begin(journalPath, kept);
     if (error == Error::DiskFull) {
-        told.roomNeeded =
-            journal::Entry::SizeFor(target, old) + (contents.size() > old.size() ? contents.size() - old.size() : 0);
+        if (OnAnotherDisk(system, told.journalFolder, facts)) {
+            told.fullDisk = told.journalFolder;
+            told.roomNeeded = journal::Entry::SizeFor(kept);
+        } else {
+            told.roomNeeded = journal::Entry::SizeFor(kept) + Growth(old, contents);
+        }
     }
     if (error != Error::None) return error;
     if (contents.size() > old.size()) {
         error = system.Reserve(file.Get(), contents.size());
-        if (error == Error::DiskFull) told.roomNeeded = contents.size() - old.size();
+        if (error == Error::DiskFull) told.roomNeeded = Growth(old, contents);
         if (error != Error::None && error != Error::Unsupported) {
             entry.End();
             return error;
         }
     }
-    error = WriteOver(system, file.Get(), old.size(), contents);
-    if (error == Error::DiskFull) told.roomNeeded = contents.size() - old.size();
+    error = WriteOver(system, file.Get(), contents);
+    if (error == Error::DiskFull) told.roomNeeded = Growth(old, contents);
     if (error != Error::None) {
         // Part of the file may be new: the old contents go back at once
         // where they can, by the journal at the next start where not.
-        if (WriteOver(system, file.Get(), std::max(old.size(), contents.size()), old) == Error::None &&
-            file.Close() == Error::None) {
+        if (WriteOver(system, file.Get(), old) == Error::None && file.Close() == Error::None) {
             entry.End();
         } else {
             told.putBackLater = true;
@@ -254,10 +241,14 @@ Error WriteInPlace(sys::System& system, const Path& target, const sys::Facts& fa
         return error;
     }
     error = file.Close();
-    // A journal that stays would put the old contents back at the next start.
-    if (error == Error::None) error = entry.End();
-    if (error != Error::None) told.putBackLater = true;
-    return error;
+    if (error != Error::None) {
+        told.putBackLater = true;
+        return error;
+    }
+    // The new contents are on the disk: a journal that stays is found
+    // finished by the next look, and removed then.
+    entry.End();
+    return Error::None;
 }
 
 // The file as it is now: a missing file is no error, a missing folder is.
@@ -283,12 +274,13 @@ void DropSameCopy(sys::System& system, const Path& copyPath, uint64_t sizeLimit,
     if (ReadWhole(system, copyPath, sizeLimit, copy, facts) == Error::None && copy == contents) system.Remove(copyPath);
 }
 
-Error Change(sys::System& system, const Path& target, const Update& update, FileStamp& written, WriteDetails& details) {
+Error Change(sys::System& system, journal::Record& record, const Path& target, const Update& update, FileStamp& written,
+             WriteDetails& details, Failure& special) {
     sys::Facts facts;
     Error error = LookAtTarget(system, target, facts);
     if (error != Error::None) return error;
 
-    HeldLock lock(system, target);
+    HeldLock lock(system, target, timings.lockWaitMs);
     if (lock.Result() != Error::None) return lock.Result();
     // Looked at again under the lock: another writer may have changed, made
     // or removed the file meanwhile.
@@ -299,9 +291,11 @@ Error Change(sys::System& system, const Path& target, const Update& update, File
     std::string current;
     if (exists) {
         // A write in place that did not finish is undone before anything else.
-        std::string old;
-        if (journal::Recover(system, target, facts, old) == journal::Recovery::Pending) {
-            details.putBackLater = true;
+        JournalNotice waiting;
+        if (journal::Recover(system, record, target, facts, waiting) == journal::Finding::Waiting) {
+            special = Failure::Waiting;
+            details.journal = waiting.journal;
+            details.cause = waiting.cause;
             return Error::Other;
         }
         RemoveLeftovers(system, target);
@@ -328,7 +322,13 @@ Error Change(sys::System& system, const Path& target, const Update& update, File
         InPlace told;
         error = WriteInPlace(system, target, facts, current, updated, told);
         details.roomNeeded = told.roomNeeded;
+        details.fullDisk = told.fullDisk.empty() ? std::string() : system.Shown(told.fullDisk);
         details.putBackLater = told.putBackLater;
+        if (told.noJournal) {
+            special = Failure::NoJournal;
+            details.journal = system.Shown(told.journalFolder);
+            details.cause = journal::FailureOf(error);
+        }
     }
     if (error != Error::None) return error;
     if (system.LookAt(target, facts) != Error::None || facts.kind != Kind::File) return Error::Other;
@@ -336,6 +336,18 @@ Error Change(sys::System& system, const Path& target, const Update& update, File
     if (!update.sameCopySuffixToDrop.empty())
         DropSameCopy(system, target + Widened(update.sameCopySuffixToDrop), update.sizeLimit, updated);
     return Error::None;
+}
+
+// The system in use and its journal's record, which is of that system's
+// files: a new system starts with a record of its own.
+struct InUse {
+    sys::System* system = nullptr;  // the real one
+    journal::Record record;
+};
+
+InUse& Used() {
+    static InUse used;
+    return used;
 }
 
 }  // namespace
@@ -361,22 +373,24 @@ Status StampOf(const std::string& path, FileStamp& stamp) {
 }
 
 // A file that an unfinished write in place left is put back, under the
-// lock, before it is read; where it cannot be written, its journal's old
-// contents are read in its place.
-Status ReadAll(const std::string& path, uint64_t sizeLimit, std::string& contents, FileStamp& stamp) {
+// lock, before it is read; where that cannot be done now, it is not read:
+// the journal waits, and the pilot is told why.
+Status ReadAll(const std::string& path, uint64_t sizeLimit, std::string& contents, FileStamp& stamp,
+               JournalNotice* waitingOut) {
     sys::System& system = sys::Current();
+    journal::Record& record = Used().record;
     const Path native = system.Native(path);
     sys::Facts facts;
+    contents.clear();
     Error error = system.LookAt(native, facts);
-    if (error == Error::None && facts.kind == Kind::File && journal::MayBeWaiting(system, native, facts)) {
-        HeldLock lock(system, native);
+    if (error == Error::None && facts.kind == Kind::File && record.MayBeWaiting(system, native, facts)) {
+        HeldLock lock(system, native, timings.lockWaitMs);
         error = lock.Result() == Error::None ? system.LookAt(native, facts) : lock.Result();
-        std::string old;
+        JournalNotice waiting;
         if (error == Error::None && facts.kind == Kind::File &&
-            journal::Recover(system, native, facts, old) == journal::Recovery::Pending) {
-            contents = std::move(old);
-            stamp = facts.stamp;
-            return Status::Ok;
+            journal::Recover(system, record, native, facts, waiting) == journal::Finding::Waiting) {
+            if (waitingOut) *waitingOut = waiting;
+            return Status::Waiting;
         }
     }
     if (error == Error::None) error = ReadLookedAt(system, native, facts, sizeLimit, contents);
@@ -384,6 +398,14 @@ Status ReadAll(const std::string& path, uint64_t sizeLimit, std::string& content
     Status status = StatusOf(error);
     if (status != Status::Ok) contents.clear();
     return status;
+}
+
+void LookThroughJournals() {
+    journal::LookThrough(sys::Current(), Used().record, timings.lockWaitMs);
+}
+
+std::vector<JournalNotice> TakeJournalNotices() {
+    return Used().record.TakeNotices();
 }
 
 bool StampIsSettled(const std::string& path, const FileStamp& stamp) {
@@ -396,10 +418,15 @@ Failure UpdateFile(const std::string& path, const Update& update, FileStamp& wri
     sys::System& system = sys::Current();
     Path target;
     details = WriteDetails();
+    Failure special = Failure::None;
     Error error = system.Resolve(system.Native(path), target);
-    if (error == Error::None) error = Change(system, target, update, written, details);
-    if (error != Error::None && details.notOnDisk) return Failure::NotOnDisk;
-    return Reported(error);
+    if (error == Error::None) error = Change(system, Used().record, target, update, written, details, special);
+    if (error == Error::None) return Failure::None;
+    if (special != Failure::None) return special;
+    if (details.notOnDisk) return Failure::NotOnDisk;
+    // A full disk always needs a byte more at least: never a room of none.
+    if (error == Error::DiskFull && details.roomNeeded == 0) details.roomNeeded = 1;
+    return journal::FailureOf(error);
 }
 
 Failure UpdateFile(const std::string& path, const Update& update, FileStamp& written) {
@@ -408,17 +435,13 @@ Failure UpdateFile(const std::string& path, const Update& update, FileStamp& wri
 }
 
 namespace sys {
-namespace {
-System* current = nullptr;
-}  // namespace
-
 System& Current() {
-    return current ? *current : Real();
+    return Used().system ? *Used().system : Real();
 }
 void Use(System* system) {
-    current = system;
-    journal::ForgetChecks();
+    Used().system = system;
+    Used().record.Forget();
 }
 }  // namespace sys
 
-}  // namespace atomic_file
+}  // namespace safe_write

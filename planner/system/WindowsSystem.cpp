@@ -8,11 +8,12 @@
 #include <cstdio>
 #include <map>
 
-#include "AtomicFileSystem.h"
+#include "SystemCalls.h"
 #include "FolderEntryWindows.h"
+#include "KernelStatus.h"
 #include "SystemLibrary.h"
 
-namespace atomic_file::sys {
+namespace safe_write::sys {
 namespace {
 
 // The original's visible attributes travel to the replacement; read-only never
@@ -108,10 +109,8 @@ HANDLE OpenForFacts(const Path& path) {
     return CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
-// The folder that holds `path`.
 Path FolderOf(const Path& path) {
-    size_t separator = path.find_last_of(L"\\/");
-    return separator == Path::npos ? Path(L".") : path.substr(0, separator);
+    return sys::FolderOf(path, L'\\');
 }
 
 // Only a file on disk: whatever else opens under the name (a pipe, a
@@ -249,13 +248,8 @@ public:
     // a crash could leave. Setting an allocation below the file's size would
     // cut it, so only a larger one is asked for.
     Error Reserve(Handle file, uint64_t size) override {
-        struct IoStatus {
-            LONG status;
-            ULONG_PTR information;
-        };
         using SetInformation = LONG(WINAPI*)(HANDLE, IoStatus*, void*, ULONG, int);
-        static const SetInformation setInformation = reinterpret_cast<SetInformation>(
-            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtSetInformationFile")));
+        static const SetInformation setInformation = NtFunction<SetInformation>("NtSetInformationFile");
         constexpr int kFileAllocationInformation = 19;
         constexpr auto kDiskFull = static_cast<LONG>(0xC000007F);
         constexpr auto kQuotaExceeded = static_cast<LONG>(0xC0000044);
@@ -335,6 +329,88 @@ public:
         return LastError();
     }
 
+    // The 128-bit id of FILE_ID_INFO (Windows 8 on, NTFS and ReFS; ReFS
+    // ids do not fit the 64-bit index), else the volume serial and index.
+    // GetFileInformationByHandleEx comes with Vista and is looked up at run
+    // time; XP has the index alone.
+    Error Identify(const Path& path, FileIdentity& identity) override {
+        identity = FileIdentity();
+        HANDLE file = OpenForFacts(path);
+        if (file == INVALID_HANDLE_VALUE) return LastError();
+        Error error = FullPathOf(file, path, identity.fullPath);
+        struct FileIdInfo {
+            ULONGLONG volumeSerial;
+            BYTE id[16];
+        } idInfo{};
+        using InformationGetter = BOOL(WINAPI*)(HANDLE, int, void*, DWORD);
+        static const auto getInformation = reinterpret_cast<InformationGetter>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFileInformationByHandleEx")));
+        constexpr int kFileIdInfo = 18;
+        BY_HANDLE_FILE_INFORMATION info;
+        if (error != Error::None) {
+            // no id without the path
+        } else if (getInformation && getInformation(file, kFileIdInfo, &idInfo, sizeof idInfo)) {
+            identity.volume = idInfo.volumeSerial;
+            for (int i = 0; i < 8; ++i) {
+                identity.idLow |= static_cast<uint64_t>(idInfo.id[i]) << (8 * i);
+                identity.idHigh |= static_cast<uint64_t>(idInfo.id[8 + i]) << (8 * i);
+            }
+        } else if (GetFileInformationByHandle(file, &info)) {
+            identity.volume = info.dwVolumeSerialNumber;
+            identity.idLow = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+        } else {
+            error = LastError();
+        }
+        CloseHandle(file);
+        return error;
+    }
+
+    bool SamePath(const Path& one, const Path& other) const override {
+        if (one.size() != other.size()) return false;
+        if (one.empty()) return true;
+        Path a = one;
+        Path b = other;
+        CharUpperBuffW(&a[0], static_cast<DWORD>(a.size()));
+        CharUpperBuffW(&b[0], static_cast<DWORD>(b.size()));
+        return a == b;
+    }
+
+    std::string Shown(const Path& path) const override {
+        Path plain = path;
+        if (plain.compare(0, 8, L"\\\\?\\UNC\\") == 0) {
+            plain = L"\\\\" + plain.substr(8);
+        } else if (plain.compare(0, 4, L"\\\\?\\") == 0) {
+            plain = plain.substr(4);
+        }
+        if (plain.empty()) return std::string();
+        const int size = static_cast<int>(plain.size());
+        const int length = WideCharToMultiByte(CP_ACP, 0, plain.data(), size, nullptr, 0, nullptr, nullptr);
+        if (length <= 0) return std::string();
+        std::string text(static_cast<size_t>(length), '\0');
+        WideCharToMultiByte(CP_ACP, 0, plain.data(), size, &text[0], length, nullptr, nullptr);
+        return text;
+    }
+
+    Path TimeTag() override {
+        SYSTEMTIME now;
+        GetLocalTime(&now);
+        // Put together by hand: the C runtime's wide printf is one import more.
+        Path text;
+        auto put = [&](unsigned value, size_t width) {
+            Path digits(width, L'0');
+            for (size_t at = width; at-- > 0; value /= 10) digits[at] = static_cast<wchar_t>(L'0' + value % 10);
+            text += digits;
+        };
+        put(now.wYear, 4);
+        put(now.wMonth, 2);
+        put(now.wDay, 2);
+        text += L'-';
+        put(now.wHour, 2);
+        put(now.wMinute, 2);
+        put(now.wSecond, 2);
+        return text;
+    }
+
     // "Lastora\Journal" in the user's local application data, which stays
     // on this machine and is the user's own. Windows from Vista on names it
     // in LOCALAPPDATA for every program it starts; XP only through the shell
@@ -362,6 +438,31 @@ public:
         return folder;
     }
 
+    // The file's final path where this Windows gives it (Vista on: links
+    // followed, long names), else its full path in long names.
+    static Error FullPathOf(HANDLE file, const Path& path, Path& full) {
+        std::wstring final;
+        if (FinalPathOf(file, final)) {
+            full = WithLongPathPrefix(final);
+            return Error::None;
+        }
+        DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+        if (length == 0) return LastError();
+        std::wstring absolute(length, L'\0');
+        length = GetFullPathNameW(path.c_str(), length, &absolute[0], nullptr);
+        if (length == 0 || length >= absolute.size()) return Error::Other;
+        absolute.resize(length);
+        absolute = WithLongPathPrefix(absolute);
+        const DWORD longLength = GetLongPathNameW(absolute.c_str(), nullptr, 0);
+        if (longLength == 0) return LastError();
+        std::wstring longName(longLength, L'\0');
+        const DWORD got = GetLongPathNameW(absolute.c_str(), &longName[0], longLength);
+        if (got == 0 || got >= longLength) return Error::Other;
+        longName.resize(got);
+        full = longName;
+        return Error::None;
+    }
+
     // A named mutex for the file's folder, as POSIX locks the folder, so that
     // nothing is left in it, not even where it takes no new file. Its name
     // carries the folder's volume serial and file index, which every way of
@@ -384,8 +485,7 @@ public:
             // spelling of it on this drive letter shares.
             Path named;
             if (!LongUpperPath(folder, named)) return Error::Other;
-            uint64_t hash = 14695981039346656037ull;
-            for (wchar_t c : named) hash = (hash ^ static_cast<uint16_t>(c)) * 1099511628211ull;
+            const uint64_t hash = PathHash(named, false);
             std::snprintf(name, sizeof name, "Global\\lastora-save-path-%08lx%08lx",
                           static_cast<unsigned long>(hash >> 32), static_cast<unsigned long>(hash & 0xFFFFFFFFu));
         }
@@ -505,4 +605,4 @@ System& Real() {
     return system;
 }
 
-}  // namespace atomic_file::sys
+}  // namespace safe_write::sys

@@ -2,7 +2,9 @@
 
 #include <map>
 
-namespace atomic_file::sys {
+#include "KernelStatus.h"
+
+namespace safe_write::sys {
 namespace {
 
 // The documented kernel interface to a folder's listing (ZwQueryDirectoryFile),
@@ -11,13 +13,6 @@ struct CountedString {
     USHORT length;
     USHORT capacity;
     PWSTR text;
-};
-struct IoStatus {
-    union {
-        LONG status;
-        void* pointer;
-    };
-    ULONG_PTR information;
 };
 // FILE_ID_BOTH_DIR_INFORMATION, as far as we read it.
 struct IdBothEntry {
@@ -42,8 +37,7 @@ using QueryDirectory = LONG(WINAPI*)(HANDLE, HANDLE, void*, void*, IoStatus*, vo
                                      CountedString*, BOOLEAN);
 
 QueryDirectory QueryFunction() {
-    static const auto query = reinterpret_cast<QueryDirectory>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryDirectoryFile")));
+    static const auto query = NtFunction<QueryDirectory>("NtQueryDirectoryFile");
     return query;
 }
 
@@ -133,4 +127,4 @@ bool ReadFolderEntry(const std::wstring& folder, const std::wstring& name, Folde
     return true;
 }
 
-}  // namespace atomic_file::sys
+}  // namespace safe_write::sys

@@ -3,15 +3,20 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "system/FileStamp.h"
 
 // Whole-file access for small settings files that must never be lost, left
 // half written or undone by another writer. Paths are Windows style
 // (".\Aircraft.cfg") in the system's 8-bit code page; other systems see the
 // backslashes as '/'.
-namespace atomic_file {
+namespace safe_write {
 
 // InUse: another program holds the file without letting it be read, for now.
-enum class Status { Ok, Missing, InUse, Failed };
+// Waiting: an unfinished write's journal waits to be put back into the file,
+// which cannot be done now (TakeJournalNotices says why).
+enum class Status { Ok, Missing, InUse, Waiting, Failed };
 
 // Why a write failed, as far as the user can do something about it.
 enum class Failure {
@@ -22,6 +27,8 @@ enum class Failure {
     DiskFull,      // no room left on the disk for the new contents
     TooLarge,      // the file, or its new contents, passes the size limit
     NotOnDisk,     // the new contents are in the file's place, but could not be put on the disk
+    Waiting,       // an unfinished write's journal waits to be put back first, which cannot be done now
+    NoJournal,     // the folder that keeps the journal of a write in place could not be made
     Other,         // no plain file, a missing folder, a disk error...
 };
 
@@ -31,24 +38,6 @@ enum class Failure {
 // ours and removed by the next.
 inline constexpr std::string_view kTempInfix = ".lastora-";
 inline constexpr std::string_view kTempEnding = ".tmp";
-
-// What tells one version of a file from another without reading it: a write by
-// anyone changes the write time or the size, and a replacement changes the
-// identity (the device and inode; on Windows the volume serial and file
-// index). A write within the file system's time resolution of the last may
-// keep both size and write time: see StampIsSettled.
-struct FileStamp {
-    uint64_t device = 0;
-    uint64_t identity = 0;
-    uint64_t size = 0;
-    int64_t writeTime = 0;
-
-    bool operator==(const FileStamp& other) const {
-        return device == other.device && identity == other.identity && size == other.size &&
-               writeTime == other.writeTime;
-    }
-    bool operator!=(const FileStamp& other) const { return !(*this == other); }
-};
 
 // The file's stamp as it is now. Missing means there is no such file (or
 // folder); Failed that it exists but cannot be looked at or is no plain file.
@@ -65,8 +54,11 @@ bool StampIsSettled(const std::string& path, const FileStamp& stamp);
 // that a write in place left unfinished is put back first. Failed
 // for anything but a plain file of at most `sizeLimit` bytes that reads
 // without error; a pipe or device is never opened for reading, so nothing
-// blocks.
-Status ReadAll(const std::string& path, uint64_t sizeLimit, std::string& contents, FileStamp& stamp);
+// blocks. Status::Waiting where a journal waits to be put back into the
+// file first and that cannot be done now: `waiting`, where given, says why.
+struct JournalNotice;
+Status ReadAll(const std::string& path, uint64_t sizeLimit, std::string& contents, FileStamp& stamp,
+               JournalNotice* waiting = nullptr);
 
 struct Update {
     // The largest file read or written.
@@ -110,8 +102,14 @@ Failure UpdateFile(const std::string& path, const Update& update, FileStamp& wri
 // What a failed write tells beyond its Failure.
 struct WriteDetails {
     // On Failure::DiskFull: how many more bytes the disk must have free for
-    // the write to go through.
+    // the write to go through (at least one), and, where that disk is not
+    // the file's own, a folder on it.
     uint64_t roomNeeded = 0;
+    std::string fullDisk;
+    // On Failure::NoJournal: the journal folder; on Failure::Waiting, the
+    // journal that waits, and the reason it cannot be put back.
+    std::string journal;
+    Failure cause = Failure::None;
     // A write in place failed and its old contents could not be put back at
     // once: they stay in the journal, and the next start puts them back.
     bool putBackLater = false;
@@ -119,6 +117,30 @@ struct WriteDetails {
     bool notOnDisk = false;
 };
 Failure UpdateFile(const std::string& path, const Update& update, FileStamp& written, WriteDetails& details);
+
+// What the pilot must hear of a journal that a write in place left, once.
+struct JournalNotice {
+    enum class Kind {
+        // Another program changed, replaced or removed the file after a write
+        // in place was cut short: the file is left as it is, and its text
+        // from before that write is kept in `journal`.
+        SetAside,
+        // A journal that cannot be read, checked or put back now (`cause`):
+        // it stays, and nothing is written over the file until it can be.
+        Waiting,
+    };
+    Kind kind = Kind::SetAside;
+    std::string file;
+    std::string journal;
+    Failure cause = Failure::None;
+};
+
+// Settles every journal that writes in place left (of any file), once at
+// start: put back where its file holds only what its write could have left,
+// set aside where another program changed the file since.
+void LookThroughJournals();
+// What the journals found since the last call that the pilot has not heard.
+std::vector<JournalNotice> TakeJournalNotices();
 
 // How long a write waits before it gives up or writes in place. Tests shorten
 // them; the program keeps the defaults.
@@ -136,4 +158,12 @@ struct Timings {
 const Timings& CurrentTimings();
 void SetTimings(const Timings& changed);
 
-}  // namespace atomic_file
+namespace sys {
+class System;
+// The system the safe write uses: the real one unless a test put another
+// (nullptr: the real one again). What the journal found is forgotten.
+System& Current();
+void Use(System* system);
+}  // namespace sys
+
+}  // namespace safe_write

@@ -16,10 +16,9 @@
 #include <map>
 #include <mutex>
 
-#include "AtomicFileSystem.h"
-#include "FileSystem.h"
+#include "SystemCalls.h"
 
-namespace atomic_file::sys {
+namespace safe_write::sys {
 namespace {
 
 constexpr int kMaxLinkHops = 40;
@@ -54,9 +53,7 @@ Error LastError() {
 }
 
 std::string FolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    return sys::FolderOf(path, '/');
 }
 
 // The user must be allowed to write it, by its owner and mode; and as root may
@@ -244,6 +241,35 @@ public:
         return SyncFolder(parent);
     }
 
+    Error Identify(const Path& path, FileIdentity& identity) override {
+        identity = FileIdentity();
+        char* full = realpath(path.c_str(), nullptr);
+        if (!full) return LastError();
+        identity.fullPath = full;
+        free(full);
+        struct stat info;
+        if (stat(identity.fullPath.c_str(), &info) != 0) return LastError();
+        identity.volume = static_cast<uint64_t>(info.st_dev);
+        identity.idLow = static_cast<uint64_t>(info.st_ino);
+        return Error::None;
+    }
+
+    bool SamePath(const Path& one, const Path& other) const override {
+        return one == other;
+    }
+
+    std::string Shown(const Path& path) const override {
+        return path;
+    }
+
+    Path TimeTag() override {
+        const time_t now = time(nullptr);
+        struct tm local;
+        char text[32] = "00000000-000000";
+        if (localtime_r(&now, &local)) strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+        return text;
+    }
+
     // $XDG_STATE_HOME/lastora/journal, by default under ~/.local/state.
     Path JournalFolder() override {
         const char* state = std::getenv("XDG_STATE_HOME");
@@ -354,4 +380,4 @@ System& Real() {
     return system;
 }
 
-}  // namespace atomic_file::sys
+}  // namespace safe_write::sys
