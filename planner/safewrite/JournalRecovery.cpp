@@ -90,7 +90,8 @@ Finding Settle(sys::System& system, Record& record, const Path& journal, const P
             system.Remove(journal);
             return Finding::None;
         case Read::Foreign:
-            return SetsAside(system, record, target, journal, waiting);
+            return SetsAside(system, record, kept.file.fullPath.empty() ? target : kept.file.fullPath, journal,
+                             waiting);
         case Read::Whole:
             break;
     }
@@ -226,7 +227,7 @@ void LookThrough(sys::System& system, Record& record, uint32_t lockWaitMs) {
         if (read == Read::Foreign || system.LookAt(kept.file.fullPath, facts) != Error::None ||
             facts.kind != sys::Kind::File) {
             // Its file is gone, or no plain file now.
-            SetsAside(system, record, read == Read::Foreign ? journal : kept.file.fullPath, journal, waiting);
+            SetsAside(system, record, kept.file.fullPath.empty() ? journal : kept.file.fullPath, journal, waiting);
             continue;
         }
         steps::HeldLock lock(system, kept.file.fullPath, lockWaitMs);

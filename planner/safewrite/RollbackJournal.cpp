@@ -65,9 +65,16 @@ bool EndsWith(const Path& name, std::string_view ending) {
 Read Parse(const std::string& bytes, Kept& kept) {
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     if (bytes.size() < kFixedSize + kCheckSize || bytes.compare(0, kMagic.size(), kMagic) != 0) {
-        // Another version's journal holds text this one cannot check.
+        // Another version's journal holds text this one cannot check: the
+        // first version's names its file after its device, id and length.
         const bool family = bytes.size() > kMagic.size() && bytes.compare(0, kFamily.size(), kFamily) == 0;
-        return family && bytes.compare(0, kMagic.size(), kMagic) != 0 ? Read::Foreign : Read::Torn;
+        if (!family || bytes.compare(0, kMagic.size(), kMagic) == 0) return Read::Torn;
+        constexpr size_t kFirstPath = kMagic.size() + 24;
+        const uint64_t pathLength = bytes.size() >= kFirstPath + 4 ? little_endian::Read32(data + kFirstPath) : 0;
+        kept.file.fullPath.clear();
+        for (uint64_t i = 0; i < pathLength && kFirstPath + 4 + (i + 1) * 4 <= bytes.size(); ++i)
+            kept.file.fullPath += static_cast<sys::Char>(little_endian::Read32(data + kFirstPath + 4 + i * 4));
+        return Read::Foreign;
     }
     const size_t body = bytes.size() - kCheckSize;
     if (CheckSum(data, body) != little_endian::Read32(data + body)) return Read::Torn;

@@ -265,4 +265,54 @@ TEST_F(FileBackendTest, AWriteInPlaceEndedHalfwayIsPutBackAtTheNextStartUnlessAn
     }
 }
 
+// A journal that an earlier version of the planner left holds no new text
+// to check the file against: it is never put back, but set aside, and the
+// pilot told which file it was for.
+TEST_F(FileBackendTest, AnEarlierVersionsJournalIsSetAsideNotPutBack) {
+    namespace sys = safe_write::sys;
+    sys::System& system = sys::Real();
+    safe_write::sys::Use(nullptr);
+    Write("Aircraft.cfg", "[FUEL]\r\nLEFTMAIN=2\r\n");
+    sys::Path target;
+    ASSERT_EQ(system.Resolve(system.Native(".\\Aircraft.cfg"), target), sys::Error::None);
+    sys::Facts facts;
+    ASSERT_EQ(system.LookAt(target, facts), sys::Error::None);
+    const sys::Path journalPath = safe_write::journal::PathFor(system, target, facts);
+    ASSERT_FALSE(journalPath.empty());
+    ASSERT_EQ(system.MakeFolder(safe_write::steps::FolderOf(system, journalPath)), sys::Error::None);
+    // "LASTORA-JOURNAL1", device, id, old length, the path in 32-bit
+    // characters, the old text, a check sum.
+    auto put = [](std::string& out, uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    const std::string old = "[FUEL]\r\nLEFTMAIN=1\r\n";
+    std::string bytes = "LASTORA-JOURNAL1";
+    put(bytes, facts.stamp.device, 8);
+    put(bytes, facts.stamp.identity, 8);
+    put(bytes, old.size(), 8);
+    put(bytes, target.size(), 4);
+    for (sys::Char c : target) put(bytes, static_cast<uint32_t>(c), 4);
+    bytes += old + "CRC!";
+    {
+        safe_write::steps::OpenFile file(system);
+        sys::Error made = system.CreateNew(journalPath, nullptr, file.Slot());
+        file.Opened(made);
+        ASSERT_EQ(made, sys::Error::None);
+        ASSERT_EQ(safe_write::steps::WriteAll(system, file.Get(), bytes), sys::Error::None);
+    }
+    ProfileFile::SettleJournals();
+    EXPECT_EQ(ProfileFile(".\\Aircraft.cfg").ReadString("FUEL", "LEFTMAIN"), "2");
+    const std::vector<std::string> told = ProfileFile::JournalNotices();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("Another program changed, replaced or removed " + system.Shown(target)), std::string::npos)
+        << told[0];
+    EXPECT_FALSE(system.Exists(journalPath));
+    const std::string aside = told[0].substr(told[0].find("kept in ") + 8);
+    std::ifstream in(aside, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), bytes);
+    in.close();
+    std::error_code ignored;
+    fs::remove(aside, ignored);
+}
+
 }  // namespace
