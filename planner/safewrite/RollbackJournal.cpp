@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view kMagic = "LASTORA-JOURNAL2";
 // What every journal of this planner's starts with, of any version.
 constexpr std::string_view kFamily = "LASTORA-JOURNAL";
-constexpr size_t kFixedSize = kMagic.size() + 8 * 5 + 4;
+constexpr size_t kFixedSize = kMagic.size() + size_t{8} * 5 + 4;
 constexpr size_t kCheckSize = 4;
 constexpr std::string_view kEnding = ".journal";
 constexpr std::string_view kAsideInfix = ".set-aside-";

@@ -136,11 +136,11 @@ int64_t SimulatedSystem::WriteTimeOf(const std::string& name) const {
     return Find(name)->second->writeTime;
 }
 
-uint64_t SimulatedSystem::Used(int disk) const {
+uint64_t SimulatedSystem::Used(int folder) const {
     std::set<const Node*> counted;
     uint64_t used = 0;
     auto count = [&](const NodePtr& node) {
-        const bool onDisk = disk < 0 || node->folder == disk;
+        const bool onDisk = folder < 0 || node->folder == folder;
         if (onDisk && counted.insert(node.get()).second) used += node->allocated;
     };
     for (const auto& entry : names_) count(entry.second);
