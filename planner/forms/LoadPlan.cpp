@@ -63,6 +63,10 @@ void ApplyPlan() {
     LoadPlan.Modified = false;
 }
 
+void ReportJournals() {
+    for (const std::string& notice : ProfileFile::JournalNotices()) Dialogs().ShowError(ErrorBoxText(notice));
+}
+
 std::string AircraftFileProblem() {
     return ProfileFile(AircraftFile).ReadProblem();
 }
@@ -96,4 +100,5 @@ void SavePlan() {
         plan.push_back({"FUEL", tank.key, tank.prefix + std::to_string(perTank) + ",0.000000"});
     aircraft.Write(plan);
     LoadPlan.Modified = false;
+    ReportJournals();
 }

@@ -32,6 +32,11 @@ void ApplyPlan();
 // Asks, then writes the chosen weights into both files.
 void SavePlan();
 
+// Tells, each in an error box, what the journals of cut-short saves found
+// that the pilot has not heard yet: at start, and after a save (another
+// program may have changed a file since the start).
+void ReportJournals();
+
 // Why Aircraft.cfg, though there, cannot be read ("" when it can): the
 // planner then shows its own figures and writes neither file.
 std::string AircraftFileProblem();

@@ -214,10 +214,6 @@ void TForm1::FormClose() {
     SavePlan();
 }
 
-void TForm1::ReportJournals() {
-    for (const std::string& notice : ProfileFile::JournalNotices()) Dialogs().ShowError(ErrorBoxText(notice));
-}
-
 void TForm1::ReportUnreadableAircraftFile() {
     // A journal that waits was told of just before.
     if (ProfileFile(AircraftFile).JournalWaits()) return;

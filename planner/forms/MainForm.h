@@ -102,9 +102,6 @@ public:
 
 private:
     void BuildMenu();
-    // Tells, each in an error box, what the journals of unfinished saves
-    // found.
-    void ReportJournals();
     // Says once, in the error box, that Aircraft.cfg could not be read.
     void ReportUnreadableAircraftFile();
 };

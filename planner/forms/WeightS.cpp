@@ -98,5 +98,6 @@ void TForm5::Button1Click() {
     }
     Form1->Edit2.SetText("load");
     if (writeError) RunAction([&] { std::rethrow_exception(writeError); });
+    ReportJournals();
     Close();
 }
