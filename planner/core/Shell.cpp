@@ -1,5 +1,8 @@
 #include "Shell.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "PlannerError.h"
 
 const char* const HomePageAddress = "www.havrin-simulations.example";
@@ -13,6 +16,14 @@ NoShell none;
 ShellService* current = &none;
 }  // namespace
 
+std::string ShellService::FullPath(const std::string& document) const {
+    std::string name = document;
+    if (name.rfind(".\\", 0) == 0) name.erase(0, 2);
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? name : (folder / name).string();
+}
+
 ShellService& Shell() {
     return *current;
 }
@@ -20,15 +31,16 @@ void SetShell(ShellService* shell) {
     current = shell ? shell : &none;
 }
 
+// The error box ends its text with a full stop: the last line is a sentence.
 void OpenHelpPage() {
-    if (Shell().Open("open", ".\\LastoraHelp.html", nullptr, nullptr)) return;
-    throw PlannerError(
-        "Unable to open the manual, LastoraHelp.html.\nIt stands beside Lastora.exe in the aircraft's folder: open it "
-        "with a web browser");
+    const char* const manual = ".\\LastoraHelp.html";
+    if (Shell().Open("open", manual, nullptr, nullptr)) return;
+    throw PlannerError("Unable to open the manual, which stands beside Lastora.exe in the aircraft's folder:\n\n" +
+                       Shell().FullPath(manual) + "\n\nOpen that file with a web browser");
 }
 
 void OpenHomePage() {
     const std::string address = std::string("http://") + HomePageAddress;
     if (Shell().Open("Open", address.c_str(), "", "")) return;
-    throw PlannerError("Unable to open the home page, " + address + ".\nOpen that address with a web browser");
+    throw PlannerError("Unable to open the home page:\n\n" + address + "\n\nOpen that address with a web browser");
 }
