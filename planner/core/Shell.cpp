@@ -1,8 +1,5 @@
 #include "Shell.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "PlannerError.h"
 
 const char* const HomePageAddress = "www.havrin-simulations.example";
@@ -11,18 +8,11 @@ namespace {
 class NoShell : public ShellService {
 public:
     bool Open(const char*, const char*, const char*, const char*) override { return true; }
+    std::string FullPath(const std::string& document) const override { return document; }
 };
 NoShell none;
 ShellService* current = &none;
 }  // namespace
-
-std::string ShellService::FullPath(const std::string& document) const {
-    std::string name = document;
-    if (name.rfind(".\\", 0) == 0) name.erase(0, 2);
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::current_path(error);
-    return error ? name : (folder / name).string();
-}
 
 ShellService& Shell() {
     return *current;

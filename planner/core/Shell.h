@@ -12,7 +12,7 @@ public:
     virtual bool Open(const char* verb, const char* document, const char* parameters, const char* directory) = 0;
     // The full path of a document named from the current folder (".\\x"),
     // for a pilot to find it by hand.
-    virtual std::string FullPath(const std::string& document) const;
+    virtual std::string FullPath(const std::string& document) const = 0;
 };
 
 ShellService& Shell();

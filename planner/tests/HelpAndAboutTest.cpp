@@ -1,5 +1,3 @@
-#include <filesystem>
-
 #include "PlannerHarness.h"
 #include "core/Shell.h"
 
@@ -13,6 +11,10 @@ public:
     bool Open(const char* verb, const char* document, const char* parameters, const char* directory) override {
         opened.push_back(std::string(verb) + " " + document + " | " + Shown(parameters) + " | " + Shown(directory));
         return succeeds;
+    }
+    // As Windows resolves it in an aircraft folder.
+    std::string FullPath(const std::string& document) const override {
+        return "C:\\FS2002\\Aircraft\\Orvanta" + document.substr(1);
     }
 
 private:
@@ -48,8 +50,8 @@ TEST_F(HelpAndAboutTest, MenuCommandsHandTheDocumentsToTheShell) {
 }
 
 // No program for web pages: each command says in the error box what could
-// not be opened and where it is, the manual by its full path in the
-// aircraft's folder (the current one); the about box stays open behind its box.
+// not be opened and where it is, the manual by its full path as the shell
+// resolves it; the about box stays open behind its box.
 TEST_F(HelpAndAboutTest, ShellFailuresAreSaidInTheErrorBox) {
     shell.succeeds = false;
     Do([] { Form1->Lastorahelp1Click(); });
@@ -63,9 +65,8 @@ TEST_F(HelpAndAboutTest, ShellFailuresAreSaidInTheErrorBox) {
     // The path and the address each on a line of its own, the full stop
     // the box adds on the sentence after them.
     const std::string help =
-        "error: Unable to open the manual, which stands beside Lastora.exe in the aircraft's "
-        "folder:\n\n" +
-        (std::filesystem::current_path() / "LastoraHelp.html").string() + "\n\nOpen that file with a web browser.";
+        "error: Unable to open the manual, which stands beside Lastora.exe in the aircraft's folder:\n\n"
+        "C:\\FS2002\\Aircraft\\Orvanta\\LastoraHelp.html\n\nOpen that file with a web browser.";
     const std::string homePage =
         "error: Unable to open the home page:\n\nhttp://www.havrin-simulations.example\n\nOpen that address with a web "
         "browser.";

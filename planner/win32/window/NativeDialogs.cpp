@@ -29,12 +29,20 @@ void WordButtons(HWND box) {
         if (HWND item = GetDlgItem(box, button.id)) SetWindowTextA(item, button.text);
 }
 
+// A box's controls by what they answer the dialog manager, whatever their
+// classes are called.
+bool IsStatic(HWND control) {
+    return (SendMessageA(control, WM_GETDLGCODE, 0, 0) & DLGC_STATIC) != 0;
+}
+bool IsButton(HWND control) {
+    return (SendMessageA(control, WM_GETDLGCODE, 0, 0) & (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) !=
+           0;
+}
+
 // The box's text: the static control that shows no icon.
 HWND TextOf(HWND box) {
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        char kind[16] = "";
-        GetClassNameA(child, kind, sizeof kind);
-        if (lstrcmpiA(kind, "Static") == 0 && (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON &&
+        if (IsStatic(child) && (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON &&
             GetWindowTextLengthA(child) > 0)
             return child;
     }
@@ -98,10 +106,8 @@ void FitLines(HWND box) {
     GetClientRect(box, &client);
     LONG buttonsLeft = client.right, buttonsRight = 0;
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        char kind[16] = "";
-        GetClassNameA(child, kind, sizeof kind);
         const RECT place = PlaceIn(box, child);
-        if (lstrcmpiA(kind, "Button") == 0) {
+        if (IsButton(child)) {
             buttons.push_back(child);
             buttonsLeft = std::min(buttonsLeft, place.left), buttonsRight = std::max(buttonsRight, place.right);
         } else if (child != text) {
@@ -186,7 +192,7 @@ std::string NativeShell::FullPath(const std::string& document) const {
         if (length < full.size()) return full.substr(0, length);
         full.resize(length);
     }
-    return ShellService::FullPath(document);
+    return document;
 }
 
 bool NativeShell::Open(const char* verb, const char* document, const char* parameters, const char* directory) {
