@@ -51,7 +51,7 @@ WithoutFontSubstitute::~WithoutFontSubstitute() {
     if (!key_) return;
     if (!standIn_.empty())
         RegSetValueExA(key_, face_.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(standIn_.c_str()),
-                       static_cast<DWORD>(standIn_.size() + 1));
+                       static_cast<DWORD>(standIn_.size()) + 1);
     RegCloseKey(key_);
 }
 
