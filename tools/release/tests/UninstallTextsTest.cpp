@@ -180,7 +180,11 @@ void ExpectQuestionSaysWhatYesUndoes(HWND box) {
                              "the cargo and fuel, the weight settings and any other change", "No keeps"})
         EXPECT_NE(question.find(said), std::string::npos)
             << "the question does not say \"" << said << "\": " << question;
-    EXPECT_EQ(LOWORD(SendMessageA(box, DM_GETDEFID, 0, 0)), IDNO) << "Yes is the default answer";
+    // The default button wears the default frame (Wine's boxes tell no default ID).
+    const auto defaultFrame = [&](int id) {
+        return (GetWindowLongA(GetDlgItem(box, id), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+    };
+    EXPECT_TRUE(defaultFrame(IDNO) && !defaultFrame(IDYES)) << "No is not the default answer";
 }
 
 struct Search {
