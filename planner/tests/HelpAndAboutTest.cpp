@@ -12,6 +12,10 @@ public:
         opened.push_back(std::string(verb) + " " + document + " | " + Shown(parameters) + " | " + Shown(directory));
         return succeeds;
     }
+    // As Windows resolves it in an aircraft folder.
+    std::string FullPath(const std::string& document) const override {
+        return "C:\\FS2002\\Aircraft\\Orvanta" + document.substr(1);
+    }
 
 private:
     static std::string Shown(const char* text) { return text ? "'" + std::string(text) + "'" : "none"; }
@@ -46,7 +50,8 @@ TEST_F(HelpAndAboutTest, MenuCommandsHandTheDocumentsToTheShell) {
 }
 
 // No program for web pages: each command says in the error box what could
-// not be opened and where it is; the about box stays open behind its box.
+// not be opened and where it is, the manual by its full path as the shell
+// resolves it; the about box stays open behind its box.
 TEST_F(HelpAndAboutTest, ShellFailuresAreSaidInTheErrorBox) {
     shell.succeeds = false;
     Do([] { Form1->Lastorahelp1Click(); });
@@ -57,11 +62,13 @@ TEST_F(HelpAndAboutTest, ShellFailuresAreSaidInTheErrorBox) {
         openAfterLink = Form3->Visible();
     };
     Do([] { Form1->About1Click(); });
+    // The path and the address each on a line of its own, the full stop
+    // the box adds on the sentence after them.
     const std::string help =
-        "error: Unable to open the manual, LastoraHelp.html.\nIt stands beside Lastora.exe in the aircraft's folder: "
-        "open it with a web browser.";
+        "error: Unable to open the manual, which stands beside Lastora.exe in the aircraft's folder:\n\n"
+        "C:\\FS2002\\Aircraft\\Orvanta\\LastoraHelp.html\n\nOpen that file with a web browser.";
     const std::string homePage =
-        "error: Unable to open the home page, http://www.havrin-simulations.example.\nOpen that address with a web "
+        "error: Unable to open the home page:\n\nhttp://www.havrin-simulations.example\n\nOpen that address with a web "
         "browser.";
     EXPECT_EQ(dialogs.shown, (std::vector<std::string>{help, homePage, homePage}));
     EXPECT_TRUE(openAfterLink);

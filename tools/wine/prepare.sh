@@ -43,11 +43,11 @@ cp -n /usr/share/wine/fonts/sserife*.fon /usr/share/wine/fonts/sseriff.fon /usr/
 # "Microsoft Sans Serif", which every Windows since 2000 has and Wine does
 # not: here Debian's DejaVu Sans Condensed stands in for it (of the fonts
 # Debian has, the nearest in width; Wine's Tahoma draws no bold above 11
-# pixels).
-if [ ! -f "$WINEPREFIX/.twin-face" ]; then
+# pixels). A test takes it out for a while to see the windows without it;
+# one that ended before putting it back has it put back here.
+if ! grep -q '^"Microsoft Sans Serif"="DejaVu Sans Condensed"' "$WINEPREFIX/system.reg"; then
   wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
     /v "Microsoft Sans Serif" /d "DejaVu Sans Condensed" /f >/dev/null 2>&1 || true
   wineserver -w
-  touch "$WINEPREFIX/.twin-face"
 fi
 echo "Wine prefix $WINEPREFIX ready on display $DISPLAY"

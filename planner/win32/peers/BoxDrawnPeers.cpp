@@ -43,33 +43,21 @@ RECT BoxLabelPeer::Place() const {
     RECT place = PlaceOf(label_);
     if (label_.Caption().empty()) return RECT{place.left, place.top, place.left, place.top};
     HDC dc = CreateCompatibleDC(nullptr);  // measures without asking the display
-    HGDIOBJ old = SelectObject(dc, Form().Font());
+    HGDIOBJ old = SelectObject(dc, LineFont({}, label_.Caption()));
     RECT extent{0, 0, 0, 0};
     DrawTextA(dc, label_.Caption().c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE);
     SelectObject(dc, old);
     DeleteDC(dc);
-    // Where the twin sets the line, it takes its design line's width, grown.
-    const std::vector<int> advances = GrownAdvances(label_.Caption());
-    if (!advances.empty()) {
-        extent.right = 0;
-        for (int advance : advances) extent.right += advance;
-    }
     return RECT{place.left, place.top, place.left + extent.right, place.top + extent.bottom};
 }
 
 void BoxLabelPeer::Draw(HDC dc, const RECT& place) {
-    HGDIOBJ old = SelectObject(dc, Form().Font());
+    HGDIOBJ old = SelectObject(dc, LineFont({}, label_.Caption()));
     SetBkMode(dc, TRANSPARENT);
     const ChildWindow* box = ChildOf(Box());
     SetTextColor(dc, (box ? box->Background() : FaceGround()).text);
-    const std::vector<int> advances = GrownAdvances(label_.Caption());
     RECT text = place;
-    if (advances.empty()) {
-        DrawTextA(dc, label_.Caption().c_str(), -1, &text, kLabelFormat);
-    } else {
-        ExtTextOutA(dc, text.left, text.top, ETO_CLIPPED, &text, label_.Caption().c_str(),
-                    static_cast<UINT>(label_.Caption().size()), advances.data());
-    }
+    DrawTextA(dc, label_.Caption().c_str(), -1, &text, kLabelFormat);
     SelectObject(dc, old);
 }
 

@@ -14,11 +14,7 @@
 
 namespace {
 
-bool LabelMessage(NativePeer& peer, HWND hwnd, UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
-    if (message == WM_PAINT && static_cast<LabelPeer&>(peer).PaintGrown(hwnd)) {
-        result = 0;
-        return true;
-    }
+bool LabelMessage(NativePeer& peer, HWND, UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
     if (message == WM_SETCURSOR && peer.Control().Cursor == CursorShape::HandPoint && LOWORD(lParam) == HTCLIENT) {
         SetCursor(LoadCursor(nullptr, IDC_HAND));
         result = TRUE;
@@ -89,17 +85,15 @@ RECT PlaceInParent(HWND hwnd) {
 
 }  // namespace
 
-// Labels size themselves to their text.
+// Labels size themselves to their text, each line set in its own font (Fonts.h).
 void LabelPeer::Create(HWND parent, int id) {
-    FontRequest request;
-    grownLine_ = label_.FontName.empty() && label_.FontHeight <= 0;
-    if (!label_.FontName.empty()) request.Face = AvailableFace({label_.FontName.c_str(), "Tahoma", "Arial"});
-    if (label_.FontHeight > 0) request.Height = label_.FontHeight;
-    request.Bold = label_.Style == FontStyle::Bold;
-    request.Underline = label_.IsLink;
-    font_ = GetFont(request);
+    if (!label_.FontName.empty()) font_.Face = AvailableFace({label_.FontName.c_str(), "Tahoma", "Arial"});
+    if (label_.FontHeight > 0) font_.Height = label_.FontHeight;
+    font_.Bold = label_.Style == FontStyle::Bold;
+    font_.Underline = label_.IsLink;
+    lineFont_ = LineFont(font_, label_.Caption());
     CreateChild("STATIC", label_.Caption().c_str(), SS_LEFT | (label_.IsLink ? SS_NOTIFY : 0), 0, parent, id);
-    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(lineFont_), FALSE);
     Subclass(hwnd_, *this, LabelMessage);
 }
 
@@ -109,16 +103,16 @@ void LabelPeer::Create(HWND parent, int id) {
 void LabelPeer::Refresh() {
     NativePeer::Refresh();
     const RECT before = PlaceInParent(hwnd_);
+    if (HFONT font = LineFont(font_, label_.Caption()); font != lineFont_) {
+        lineFont_ = font;
+        SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(lineFont_), FALSE);
+    }
     HDC dc = GetDC(hwnd_);
-    HGDIOBJ old = SelectObject(dc, font_);
+    HGDIOBJ old = SelectObject(dc, lineFont_);
     RECT extent{0, 0, 0, 0};
     DrawTextA(dc, label_.Caption().empty() ? " " : label_.Caption().c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE);
     SelectObject(dc, old);
     ReleaseDC(hwnd_, dc);
-    if (const std::vector<int> advances = Advances(); !advances.empty()) {
-        extent.right = 0;
-        for (int advance : advances) extent.right += advance;
-    }
     SetWindowPos(hwnd_, nullptr, 0, 0, label_.Caption().empty() ? 0 : extent.right, extent.bottom,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     SetText(label_.Caption());
@@ -126,32 +120,6 @@ void LabelPeer::Refresh() {
     RECT both;
     UnionRect(&both, &before, &after);
     RedrawWindow(GetParent(hwnd_), &both, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-}
-
-std::vector<int> LabelPeer::Advances() const {
-    if (!grownLine_) return {};
-    return GrownAdvances(label_.Caption(), label_.Style == FontStyle::Bold);
-}
-
-// Where the form's twin sets the label, its line keeps its design line's
-// width grown (Fonts.h), which the static control cannot do: the label paints
-// itself, on the ground and in the colours its parent gives a static control.
-bool LabelPeer::PaintGrown(HWND hwnd) {
-    const std::vector<int> advances = Advances();
-    if (advances.empty()) return false;
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(hwnd, &paint);
-    RECT client;
-    GetClientRect(hwnd, &client);
-    auto* ground = reinterpret_cast<HBRUSH>(
-        SendMessageA(GetParent(hwnd), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
-    if (ground) FillRect(dc, &client, ground);
-    HGDIOBJ old = SelectObject(dc, font_);
-    ExtTextOutA(dc, 0, 0, ETO_CLIPPED, &client, label_.Caption().c_str(), static_cast<UINT>(label_.Caption().size()),
-                advances.data());
-    SelectObject(dc, old);
-    EndPaint(hwnd, &paint);
-    return true;
 }
 
 void LabelPeer::Command(int code) {

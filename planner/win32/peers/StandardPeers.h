@@ -1,6 +1,5 @@
 #pragma once
-#include <vector>
-
+#include "Fonts.h"
 #include "NativePeer.h"
 #include "controls/RadioButton.h"
 #include "controls/ScrollBar.h"
@@ -17,14 +16,10 @@ public:
     void Command(int code) override;
     HBRUSH Colors(HDC dc) override;
     AccessibleFacts Accessible(HWND part) const override;
-    // Paints the label where its line is set by its design advances; false elsewhere.
-    bool PaintGrown(HWND hwnd);
 
 private:
-    std::vector<int> Advances() const;
-
-    HFONT font_ = nullptr;
-    bool grownLine_ = false;  // in the form's face, so its design line can be grown
+    FontRequest font_;          // the label's font as designed
+    HFONT lineFont_ = nullptr;  // the one that sets its present line
     TLabel& label_;
 };
 

@@ -3,6 +3,9 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -551,26 +554,80 @@ TEST_F(LastoraUiTest, KeyboardFollowsTheGroupSwitches) {
     ASSERT_TRUE(program_->WaitForExit());
 }
 
+// Whether each line of a box's text shows whole, none broken in two: set in
+// the system's message font, as boxes are, each fits the text's width.
+::testing::AssertionResult LinesWhole(HWND box) {
+    HWND text = nullptr;
+    for (HWND child : Children(box))
+        if (Text(child) == LastoraProcess::BoxText(box)) text = child;
+    if (!text) return ::testing::AssertionFailure() << "no text in the box";
+    NONCLIENTMETRICSA metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    HFONT font = CreateFontIndirectA(&metrics.lfMessageFont);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    RECT room;
+    GetClientRect(text, &room);
+    std::string broken;
+    const std::string all = Text(text) + "\n";
+    for (size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = all.substr(start, end - start);
+        RECT extent{0, 0, 0, 0};
+        DrawTextA(dc, line.c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS);
+        if (extent.right > room.right)
+            broken += "\"" + line + "\" needs " + std::to_string(extent.right) + " pixels of " +
+                      std::to_string(room.right) + "; ";
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
+    if (broken.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << broken;
+}
+
 // Where no program opens web pages (this prefix registers none for .html,
 // as a stripped Windows), F1 says in the error box that the manual could not
-// be opened, and where it is.
+// be opened, and where it is: its full path, on a line of its own that the
+// box is wide enough for, in an aircraft folder as deep as a simulator's.
 TEST_F(LastoraUiTest, HelpWithoutAProgramForWebPagesNamesTheManual) {
     HKEY html = nullptr;
     if (RegOpenKeyExA(HKEY_CLASSES_ROOT, ".html", 0, KEY_READ, &html) == ERROR_SUCCESS) {
         RegCloseKey(html);
         GTEST_SKIP() << "a program is registered for .html here";
     }
-    WriteSampleFiles();
-    Start();
+    std::string deep = folder_.Path();
+    std::vector<std::string> made;
+    for (const char* part :
+         {"Microsoft Games", "Flight Simulator 2002 - full-length install", "Aircraft", "Orvanta Cargo - freighter"}) {
+        deep += std::string("\\") + part;
+        CreateDirectoryA(deep.c_str(), nullptr);
+        made.insert(made.begin(), deep);
+    }
+    for (const auto& [name, contents] : {std::pair{"Aircraft.cfg", kAircraft}, std::pair{"Lastora.cfg", kSettings}}) {
+        std::FILE* file = std::fopen((deep + "\\" + name).c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs(contents, file);
+        std::fclose(file);
+        made.insert(made.begin(), deep + "\\" + name);
+    }
+    program_ = std::make_unique<LastoraProcess>(ProgramPath(), deep);
+    main_ = program_->WaitForForm(kMainCaption, LastoraProcess::kStartTimeoutMs);
+    ASSERT_NE(main_, nullptr);
     ASSERT_TRUE(program_->Press(main_, {VK_F1}));
     HWND error = program_->WaitForBox("Lastora");
     ASSERT_NE(error, nullptr) << "F1 said nothing";
     EXPECT_EQ(LastoraProcess::BoxText(error),
-              "Unable to open the manual, LastoraHelp.html.\nIt stands beside Lastora.exe in the aircraft's folder: "
-              "open it with a web browser.");
+              "Unable to open the manual, which stands beside Lastora.exe in the aircraft's folder:\n\n" + deep +
+                  "\\LastoraHelp.html\n\nOpen that file with a web browser.");
+    EXPECT_TRUE(LinesWhole(error));
     ASSERT_TRUE(program_->Answer(error, IDOK));
     LastoraProcess::CloseWindow(main_);
     EXPECT_TRUE(EndsWithoutQuestion());
+    ASSERT_TRUE(program_->WaitForExit());
+    program_.reset();
+    for (const std::string& path : made)
+        if (!DeleteFileA(path.c_str())) RemoveDirectoryA(path.c_str());
 }
 
 // In the open preset list the arrow keys only move the highlight: passing

@@ -32,6 +32,29 @@ void ScreenDpiSetting::Restore(const Value& value) {
     RegCloseKey(value.key);
 }
 
+WithoutFontSubstitute::WithoutFontSubstitute(const char* face) : face_(face) {
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes", 0,
+                      KEY_QUERY_VALUE | KEY_SET_VALUE, &key_) != ERROR_SUCCESS) {
+        key_ = nullptr;
+        return;
+    }
+    char standIn[256] = "";
+    DWORD type = 0, size = sizeof standIn - 1;
+    if (RegQueryValueExA(key_, face, nullptr, &type, reinterpret_cast<BYTE*>(standIn), &size) != ERROR_SUCCESS ||
+        type != REG_SZ)
+        return;
+    standIn_ = standIn;
+    RegDeleteValueA(key_, face);
+}
+
+WithoutFontSubstitute::~WithoutFontSubstitute() {
+    if (!key_) return;
+    if (!standIn_.empty())
+        RegSetValueExA(key_, face_.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(standIn_.c_str()),
+                       static_cast<DWORD>(standIn_.size()) + 1);
+    RegCloseKey(key_);
+}
+
 ColourScheme::ColourScheme(const std::vector<Colour>& colours) {
     for (const Colour& colour : colours) old_.push_back({colour.element, GetSysColor(colour.element)});
     Apply(colours);

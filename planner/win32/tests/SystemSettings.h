@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 // Settings of the user's Windows that a test or the manual's pictures change
@@ -28,6 +29,23 @@ private:
     static void Restore(const Value& value);
 
     Value user_, hardware_;
+};
+
+// A system without a face that the test prefix has a stand-in for: the
+// font substitute that names it (tools/wine/prepare.sh writes one for
+// "Microsoft Sans Serif") taken out for the programs started meanwhile, as
+// Wine reads the substitutes at each program's start.
+class WithoutFontSubstitute {
+public:
+    explicit WithoutFontSubstitute(const char* face);
+    ~WithoutFontSubstitute();
+    WithoutFontSubstitute(const WithoutFontSubstitute&) = delete;
+    WithoutFontSubstitute& operator=(const WithoutFontSubstitute&) = delete;
+
+private:
+    HKEY key_ = nullptr;
+    std::string face_;
+    std::string standIn_;  // empty: there was none
 };
 
 // A colour scheme as the display settings choose one: the system's colours

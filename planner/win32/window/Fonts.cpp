@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <vector>
 
 #include "Scaling.h"
 
@@ -21,14 +22,15 @@ constexpr int kDesignAdvances[kLastMeasured - kFirstMeasured + 1] = {
     11, 7, 7, 7, 8, 7, 6, 8, 8, 3, 5, 7, 6, 9, 8, 8, 7, 8, 8, 7, 7, 8, 7, 11, 7, 7, 7, 3, 5, 3, 6, 6,
     3,  6, 6, 6, 6, 6, 3, 6, 6, 2, 2, 6, 2, 8, 6, 6, 6, 6, 3, 5, 3, 6, 6, 8,  5, 5, 5, 4, 2, 4, 7};
 
-// The design advances of a line's characters; empty when one lies outside the table.
-std::vector<int> DesignAdvances(const std::string& text, bool bold) {
-    std::vector<int> advances;
+// How wide the form's face sets a line at its design height; 0 when a
+// character lies outside the table.
+int DesignWidth(const std::string& text, bool bold) {
+    int width = 0;
     for (unsigned char c : text) {
-        if (c < kFirstMeasured || c > kLastMeasured) return {};
-        advances.push_back(kDesignAdvances[c - kFirstMeasured] + (bold ? 1 : 0));
+        if (c < kFirstMeasured || c > kLastMeasured) return 0;
+        width += kDesignAdvances[c - kFirstMeasured] + (bold ? 1 : 0);
     }
-    return advances;
+    return width;
 }
 
 // The form's face is a bitmap face; its twin, drawn to the same metrics as
@@ -71,15 +73,27 @@ std::set<LONG> DrawnHeights(const char* face) {
     return heights;
 }
 
-const std::string& TwinFace() {
-    static const std::string face = AvailableFace({"Microsoft Sans Serif", "Tahoma", "Arial"});
-    return face;
+int CALLBACK FoundScalableFace(const LOGFONTA* font, const TEXTMETRICA*, DWORD type, LPARAM faces) {
+    if ((type & TRUETYPE_FONTTYPE) && font->lfFaceName[0] != '@')
+        reinterpret_cast<std::set<std::string>*>(faces)->insert(font->lfFaceName);
+    return 1;
 }
 
-HFONT MakeFont(const std::string& face, int height, bool bold, bool underline, int width = 0) {
+// Every TrueType face the system has, by name.
+std::set<std::string> ScalableFaces() {
+    LOGFONTA wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    std::set<std::string> faces;
+    HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExA(screen, &wanted, FoundScalableFace, reinterpret_cast<LPARAM>(&faces), 0);
+    ReleaseDC(nullptr, screen);
+    return faces;
+}
+
+HFONT MakeFont(const std::string& face, int height, bool bold, bool underline, int width = 0,
+               BYTE family = FF_DONTCARE) {
     return CreateFontA(-height, width, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, underline, FALSE, DEFAULT_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                       face.c_str());
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | family, face.c_str());
 }
 
 TEXTMETRICA MetricsOf(HFONT font) {
@@ -124,48 +138,152 @@ int LineWidth(HFONT font, const std::string& line) {
     return size.cx;
 }
 
+// How much ink a font puts down for a line, black on white: the sum of each
+// pixel's darkness, 0 to 1.
+double InkOf(HFONT font, const std::string& line) {
+    const TEXTMETRICA metrics = MetricsOf(font);
+    const int width = LineWidth(font, line) + 2 * metrics.tmAveCharWidth + 4, height = metrics.tmHeight + 4;
+    BITMAPINFO format{};
+    format.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    double ink = 0;
+    if (bitmap && bits) {
+        HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+        HGDIOBJ oldFont = SelectObject(dc, font);
+        const RECT all{0, 0, width, height};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkMode(dc, TRANSPARENT);
+        TextOutA(dc, metrics.tmAveCharWidth + 2, 2, line.c_str(), static_cast<int>(line.size()));
+        GdiFlush();
+        const auto* pixels = static_cast<const DWORD*>(bits);
+        for (int i = 0; i < width * height; ++i) ink += (255 - static_cast<int>(pixels[i] & 0xFF)) / 255.0;
+        SelectObject(dc, oldFont);
+        SelectObject(dc, oldBitmap);
+    }
+    if (bitmap) DeleteObject(bitmap);
+    DeleteDC(dc);
+    return ink;
+}
+
+// Whether a face draws bold letters at `height`: heavier strokes than its
+// regular ones, by a fifth at least. Asked for bold, a face may say it is
+// and still draw its regular letters, only spaced wider (Wine's Tahoma above
+// 11 pixels).
+bool DrawsBold(const std::string& face, int height) {
+    static const std::string kSample = "Cargo Weight: 11442 lbs = 5189 kg";
+    HFONT regular = MakeFont(face, height, false, false), bold = MakeFont(face, height, true, false);
+    const bool drawn = regular && bold && MetricsOf(bold).tmWeight >= FW_SEMIBOLD &&
+                       InkOf(bold, kSample) >= 1.2 * InkOf(regular, kSample);
+    if (regular) DeleteObject(regular);
+    if (bold) DeleteObject(bold);
+    return drawn;
+}
+
+// The face that the system gives a sans serif font that names none.
+std::string OfferedFace(int height, bool bold) {
+    HFONT font = MakeFont("", height, bold, false, 0, FF_SWISS);
+    char face[LF_FACESIZE] = "";
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, font);
+    GetTextFaceA(screen, LF_FACESIZE, face);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(font);
+    return face;
+}
+
+// The twin's face: "Microsoft Sans Serif", which every Windows since 2000
+// has, else Tahoma, else Arial. Bold text takes the first of them that draws
+// bold at `height`, else the face the system offers for sans serif text,
+// else any face it has, each checked for bold; the regular twin where none
+// draws bold.
+std::string TwinFace(int height, bool bold) {
+    static const std::string regular = AvailableFace({"Microsoft Sans Serif", "Tahoma", "Arial"});
+    if (!bold) return regular;
+    static std::map<int, std::string> boldFaces;
+    if (auto found = boldFaces.find(height); found != boldFaces.end()) return found->second;
+    std::string face;
+    for (const char* candidate : {"Microsoft Sans Serif", "Tahoma", "Arial"})
+        if (FaceExists(candidate) && DrawsBold(candidate, height)) {
+            face = candidate;
+            break;
+        }
+    if (face.empty()) {
+        const std::string offered = OfferedFace(height, true);
+        if (!offered.empty() && DrawsBold(offered, height)) face = offered;
+    }
+    if (face.empty()) {
+        for (const std::string& candidate : ScalableFaces())
+            if (DrawsBold(candidate, height)) {
+                face = candidate;
+                break;
+            }
+    }
+    if (face.empty()) face = regular;
+    boldFaces.emplace(height, face);
+    return face;
+}
+
+// A font as made, with what a narrower one of it takes.
+struct MadeFont {
+    HFONT font = nullptr;
+    std::string twin;  // the twin's face where the twin sets the form's text; empty elsewhere
+    LONG width = 0;    // its characters' width as asked for, or their average width
+};
+
 // The twin set as wide as the form's face at its design height, grown: a
 // face standing in where the twin is missing (Tahoma, or a test system's)
 // sets text up to a tenth wider, and the forms leave their texts little room.
-HFONT MakeTwinFont(int designHeight, int height, bool bold, bool underline) {
-    HFONT twin = MakeFont(TwinFace(), height, bold, underline);
+MadeFont MakeTwinFont(int designHeight, int height, bool bold, bool underline) {
+    MadeFont made;
+    made.twin = TwinFace(height, bold);
+    made.font = MakeFont(made.twin, height, bold, underline);
+    if (!made.font) return made;
+    made.width = MetricsOf(made.font).tmAveCharWidth;
     static const std::string kSample = "Cargo and fuel weight in lbs: 0123456789";
-    if (!twin || designHeight != kDesignHeight) return twin;
-    int designWidth = 0;
-    for (int advance : DesignAdvances(kSample, bold)) designWidth += advance;
-    const double wanted = static_cast<double>(designWidth) * height / designHeight;
-    const int got = LineWidth(twin, kSample);
-    const LONG average = MetricsOf(twin).tmAveCharWidth;
-    if (got <= 0 || average <= 0) return twin;
-    DeleteObject(twin);
-    return MakeFont(TwinFace(), height, bold, underline, static_cast<int>(std::lround(average * wanted / got)));
+    if (designHeight != kDesignHeight) return made;
+    const double wanted = static_cast<double>(DesignWidth(kSample, bold)) * height / designHeight;
+    const int got = LineWidth(made.font, kSample);
+    if (got <= 0 || made.width <= 0) return made;
+    DeleteObject(made.font);
+    made.width = static_cast<LONG>(std::lround(made.width * wanted / got));
+    made.font = MakeFont(made.twin, height, bold, underline, static_cast<int>(made.width));
+    return made;
 }
 
 // The form's face where it is drawn for `height`, else its twin.
-HFONT MakeFormFont(int designHeight, int height, bool bold, bool underline) {
-    if (HFONT drawn = DrawnFormFont(height, bold, underline)) return drawn;
+MadeFont MakeFormFont(int designHeight, int height, bool bold, bool underline) {
+    if (HFONT drawn = DrawnFormFont(height, bold, underline)) return MadeFont{drawn, "", 0};
     return MakeTwinFont(designHeight, height, bold, underline);
 }
 
-}  // namespace
-
-std::vector<int> GrownAdvances(const std::string& text, bool bold) {
-    static const bool drawnForScreen = [] {
-        HFONT font = DrawnFormFont(Scaled(kDesignHeight), false, false);
-        if (font) DeleteObject(font);
-        return font != nullptr;
-    }();
-    if (drawnForScreen) return {};
-    std::vector<int> advances = DesignAdvances(text, bold);
-    int designX = 0, grownX = 0;
-    for (int& advance : advances) {
-        designX += advance;
-        const int next = Scaled(designX);
-        advance = next - grownX;
-        grownX = next;
-    }
-    return advances;
+const MadeFont& Made(const FontRequest& request) {
+    static std::map<std::tuple<std::string, int, bool, bool>, MadeFont> fonts;
+    auto key = std::make_tuple(request.Face, request.Height, request.Bold, request.Underline);
+    auto found = fonts.find(key);
+    if (found != fonts.end()) return found->second;
+    const int height = Scaled(request.Height);
+    MadeFont made = request.Face.empty()
+                        ? MakeFormFont(request.Height, height, request.Bold, request.Underline)
+                        : MadeFont{MakeFont(request.Face, height, request.Bold, request.Underline), "", 0};
+    return fonts.emplace(key, made).first->second;
 }
+
+// The twin of a request at a narrower width.
+HFONT NarrowerTwin(const MadeFont& made, const FontRequest& request, LONG width) {
+    static std::map<std::tuple<std::string, int, bool, bool, LONG>, HFONT> fonts;
+    auto key = std::make_tuple(made.twin, request.Height, request.Bold, request.Underline, width);
+    auto found = fonts.find(key);
+    if (found != fonts.end()) return found->second;
+    HFONT font = MakeFont(made.twin, Scaled(request.Height), request.Bold, request.Underline, static_cast<int>(width));
+    fonts.emplace(key, font);
+    return font;
+}
+
+}  // namespace
 
 std::string AvailableFace(std::initializer_list<const char*> faces) {
     const char* last = "";
@@ -177,13 +295,23 @@ std::string AvailableFace(std::initializer_list<const char*> faces) {
 }
 
 HFONT GetFont(const FontRequest& request) {
-    static std::map<std::tuple<std::string, int, bool, bool>, HFONT> fonts;
-    auto key = std::make_tuple(request.Face, request.Height, request.Bold, request.Underline);
-    auto found = fonts.find(key);
-    if (found != fonts.end()) return found->second;
-    const int height = Scaled(request.Height);
-    HFONT font = request.Face.empty() ? MakeFormFont(request.Height, height, request.Bold, request.Underline)
-                                      : MakeFont(request.Face, height, request.Bold, request.Underline);
-    fonts.emplace(key, font);
+    return Made(request).font;
+}
+
+HFONT LineFont(const FontRequest& request, const std::string& line) {
+    const MadeFont& made = Made(request);
+    if (made.twin.empty() || request.Height != kDesignHeight) return made.font;
+    const int designWidth = DesignWidth(line, request.Bold);
+    if (designWidth <= 0) return made.font;
+    const int room = Scaled(designWidth);
+    const int natural = LineWidth(made.font, line);
+    if (natural <= room) return made.font;
+    // The width the line asks for, then narrower a step at a time while the
+    // rounding of the face's letters keeps it past its room.
+    HFONT font = made.font;
+    for (LONG width = made.width * room / natural, steps = 0; width >= 1 && steps < 8; --width, ++steps) {
+        font = NarrowerTwin(made, request, width);
+        if (LineWidth(font, line) <= room) break;
+    }
     return font;
 }

@@ -17,4 +17,5 @@ public:
 class NativeShell : public ShellService {
 public:
     bool Open(const char* verb, const char* document, const char* parameters, const char* directory) override;
+    std::string FullPath(const std::string& document) const override;
 };

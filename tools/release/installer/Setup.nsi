@@ -173,6 +173,14 @@ Var GaugeValues     ; all its values for the Gauges folder, however spelled, eac
 
 !include "${PICTURES}"
 
+; A row of the details list while the system's own rows are off: they name
+; each file by its full path, too wide for the list at 96 dpi.
+!macro DetailRow text
+  SetDetailsPrint listonly
+  DetailPrint "${text}"
+  SetDetailsPrint none
+!macroend
+
 ; The details list's column as wide as its longest row: a row that does
 ; not fit is scrolled to, never cut with "...". Nothing to do without pages.
 !macro WidenDetails
@@ -998,6 +1006,8 @@ Section "Uninstall"
 
   Push $INSTDIR
   Call un.MakeLastoraReplaceable
+  ; Short rows of our own say what went (DetailRow).
+  SetDetailsPrint none
   Delete "$INSTDIR\Lastora.exe"
   Delete "$INSTDIR\LastoraHelp.html"
   !insertmacro RemovePictures
@@ -1011,11 +1021,12 @@ Section "Uninstall"
     Call un.ReleaseSharedGauge
     Pop $0
     ${If} $0 == 1
-      DetailPrint "vandrel.gau stays: used by 1 other install."
+      !insertmacro DetailRow "vandrel.gau stays: used by 1 other install."
     ${ElseIf} $0 > 1
-      DetailPrint "vandrel.gau stays: used by $0 other installs."
+      !insertmacro DetailRow "vandrel.gau stays: used by $0 other installs."
     ${Else}
       Delete "$GaugesDir\vandrel.gau"
+      !insertmacro DetailRow "vandrel.gau removed from the Gauges folder."
       ReadRegDWORD $0 HKLM $UninstallKey "CreatedGaugesFolder"
       ${If} $0 == 1
         RMDir "$GaugesDir"
@@ -1028,9 +1039,7 @@ Section "Uninstall"
   ReadRegDWORD $0 HKLM $UninstallKey "InstalledLastoraCfg"
   ${If} $0 == 1
   ${AndIf} ${FileExists} "$INSTDIR\Lastora.cfg"
-    SetDetailsPrint none
     File "/oname=$PLUGINSDIR\Lastora.cfg" "${STAGE}\Aircraft\Orvanta\Lastora.cfg"
-    SetDetailsPrint both
     Push "$INSTDIR\Lastora.cfg"
     Push "$PLUGINSDIR\Lastora.cfg"
     Call un.SameFile
@@ -1038,7 +1047,7 @@ Section "Uninstall"
     ${If} $0 == 1
       Delete "$INSTDIR\Lastora.cfg"
     ${Else}
-      DetailPrint "Lastora.cfg holds your settings: it stays."
+      !insertmacro DetailRow "Lastora.cfg holds your settings: it stays."
     ${EndIf}
   ${EndIf}
 
@@ -1048,13 +1057,22 @@ Section "Uninstall"
   Delete "${START_MENU}\Uninstall Lastora ($InstallName).lnk"
   ; The folder goes with the last install's entries.
   RMDir "${START_MENU}"
+  !insertmacro DetailRow "Start menu: Lastora ($InstallName) removed."
+  ${IfNot} ${FileExists} "$INSTDIR\Lastora.exe"
+    !insertmacro DetailRow "Lastora, its manual and the panel snippet removed."
+  ${EndIf}
+  SetDetailsPrint both
 
   ; Aircraft.cfg and the copy Lastora kept stay: they are the pilot's.
   ${If} ${FileExists} "$INSTDIR\Aircraft.cfg.before-lastora"
     MessageBox MB_YESNO|MB_DEFBUTTON2|MB_ICONQUESTION "Lastora kept the Orvanta's Aircraft.cfg as it was before \
-      its first save, as Aircraft.cfg.before-lastora.$\r$\n$\r$\nPut that original Aircraft.cfg back? \
-      (No keeps the cargo and fuel last saved.)" /SD IDNO IDNO keep
+      its first save, as Aircraft.cfg.before-lastora.$\r$\n$\r$\nPut that original Aircraft.cfg back?$\r$\n$\r$\n\
+      Yes puts it back, and so undoes every change made to Aircraft.cfg since Lastora's first save: the cargo \
+      and fuel, the weight settings and any other change.$\r$\n$\r$\nNo keeps Aircraft.cfg as it is now." \
+      /SD IDNO IDNO keep
+    SetDetailsPrint none
     CopyFiles /SILENT "$INSTDIR\Aircraft.cfg.before-lastora" "$INSTDIR\Aircraft.cfg"
+    SetDetailsPrint both
     DetailPrint "The original Aircraft.cfg is back."
     keep:
   ${EndIf}
@@ -1082,5 +1100,7 @@ Section "Uninstall"
   DeleteRegKey HKLM $UninstallKey
   !insertmacro WidenDetails
   ; Last, so that a script waiting for the uninstaller knows it is done.
+  SetDetailsPrint none
   Delete "$INSTDIR\${UNINSTALLER}"
+  SetDetailsPrint both
 SectionEnd

@@ -6,7 +6,9 @@
 //   ORV_OTHERS    how many other installs still use vandrel.gau.
 // Every label of the pages is measured in the pages' font against the room it
 // has; every row of the details list is measured by the list itself against
-// its column, and the rows say what happened in whole sentences.
+// its column, and the rows say what happened in whole sentences, each as
+// narrow as the list; the question whether to put the original Aircraft.cfg
+// back says what Yes undoes, No its default.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -165,6 +167,26 @@ std::vector<DWORD> ScreenPixels(HWND window) {
     return pixels;
 }
 
+// The question whether to put the original Aircraft.cfg back says what Yes
+// undoes besides the cargo and fuel, and No is its default answer.
+void ExpectQuestionSaysWhatYesUndoes(HWND box) {
+    std::string question;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const std::string text = Narrow(TextOf(child));
+        if (text.size() > question.size()) question = text;
+    }
+    for (const char* said : {"Put that original Aircraft.cfg back?", "Yes puts it back",
+                             "undoes every change made to Aircraft.cfg since Lastora's first save",
+                             "the cargo and fuel, the weight settings and any other change", "No keeps"})
+        EXPECT_NE(question.find(said), std::string::npos)
+            << "the question does not say \"" << said << "\": " << question;
+    // The default button wears the default frame (Wine's boxes tell no default ID).
+    const auto defaultFrame = [&](int id) {
+        return (GetWindowLongA(GetDlgItem(box, id), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+    };
+    EXPECT_TRUE(defaultFrame(IDNO) && !defaultFrame(IDYES)) << "No is not the default answer";
+}
+
 struct Search {
     DWORD process;
     HWND except, found;
@@ -238,15 +260,21 @@ TEST(UninstallTexts, ReadWholeAtTheScreensDpi) {
     EXPECT_EQ(Narrow(TextOf(folderLabel)), "Folder:");
     ExpectPageLabelsWhole(window, dpi, "the confirm page");
 
+    const bool kept = GetFileAttributesA((folder + "\\Aircraft.cfg.before-lastora").c_str()) != INVALID_FILE_ATTRIBUTES;
     PostMessageA(window, WM_COMMAND, MAKEWPARAM(kNext, BN_CLICKED), 0);
-    // Done when the button that goes on is enabled again; a question on the
+    // Done when the button that goes on is enabled again; the question on the
     // way (the original Aircraft.cfg back?) is answered No, as a silent run does.
     Sleep(1000);
+    bool asked = false;
     for (int tries = 0; tries < 1200 && !IsWindowEnabled(GetDlgItem(window, kNext)); ++tries) {
-        if (HWND box = FindWindowOf(info.dwProcessId, window))
+        if (HWND box = FindWindowOf(info.dwProcessId, window)) {
+            if (!asked) ExpectQuestionSaysWhatYesUndoes(box);
+            asked = true;
             PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
+        }
         Sleep(100);
     }
+    EXPECT_EQ(asked, kept) << "the original Aircraft.cfg back? asked only where Lastora kept one";
     ASSERT_TRUE(IsWindowEnabled(GetDlgItem(window, kNext))) << "the uninstall did not finish";
     Sleep(500);
     ExpectPageLabelsWhole(window, dpi, "the finished page");
@@ -263,6 +291,10 @@ TEST(UninstallTexts, ReadWholeAtTheScreensDpi) {
     const auto column = SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0);
     SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, LVSCW_AUTOSIZE);
     EXPECT_GE(column, SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0)) << "the details' column is too narrow";
+    // And the list shows it whole: no row is read by scrolling sideways.
+    RECT shownList{};
+    GetClientRect(list, &shownList);
+    EXPECT_LE(column, shownList.right) << "the details' rows are wider than the list";
     RemoteMemory remote(info.dwProcessId);
     ASSERT_TRUE(remote.Ready());
     const std::vector<Row> rows = DetailRows(list, remote);

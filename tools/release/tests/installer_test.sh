@@ -3,7 +3,9 @@
 # Aircraft/Orvanta holds a real aircraft file and a small panel.cfg, found
 # through the registry entry that the simulator's own setup writes.
 #   installer_test.sh <setup.exe> <the release laid out> <real aircraft files' folder> <sample aircraft folder>
-# 0. The manual names the space Setup shows (the installed files' sum).
+# 0. The manual names the space Setup shows (the installed files' sum); the
+#    read-me and the manual give the programs', the zip's and the installer's
+#    sizes within 10 %.
 # 1. A folder without Aircraft.cfg is refused: non-zero exit, nothing written.
 # 2. A silent install with the gauge placed: every file, the panel line, the
 #    Start menu and the uninstall entry; the planner started as its shortcut
@@ -82,6 +84,24 @@ kib="$(sed -n 's/^kib=//p' "$setup.size")"
 megabytes="$(awk -v k="$kib" 'BEGIN { printf "%.1f", k / 1024 }')"
 grep -q "always installed (about $megabytes MB)" "$stage/Aircraft/Orvanta/LastoraHelp.html" ||
   fail "the manual does not say the $megabytes MB ($kib KB) that Setup shows"
+# The sizes the read-me and the manual give, within 10 % of the built files'
+# (KB and MB of 1024).
+readme="$(dirname "$0")/../../../README.md"
+# claimed <file> <text before the figure> <unit after it> <bytes per unit> <the built file>
+claimed() {
+  local figure
+  figure="$(tr '\n' ' ' <"$1" | grep -o "$2 [0-9.]* $3" | head -n 1 | sed "s/^.* \([0-9.]*\) $3\$/\1/")"
+  [ -n "$figure" ] || fail "$(basename "$1") gives no size in \"$2 ... $3\""
+  awk -v f="$figure" -v u="$4" -v s="$(stat -c %s "$5")" \
+    'BEGIN { d = f * u - s; if (d < 0) d = -d; exit !(d <= s / 10) }' ||
+    fail "$(basename "$1") says $figure $3 for $(basename "$5"), which is $(stat -c %s "$5") bytes"
+}
+claimed "$readme" '`Lastora.exe` about' KB 1024 "$stage/Aircraft/Orvanta/Lastora.exe"
+claimed "$readme" '`vandrel.gau`' bytes 1 "$stage/Gauges/vandrel.gau"
+claimed "$readme" 'the zip about' MB 1048576 "$stage.zip"
+claimed "$readme" 'the installer about' MB 1048576 "$setup"
+claimed "$stage/Aircraft/Orvanta/LastoraHelp.html" 'setup.exe</code> (about' MB 1048576 "$setup"
+claimed "$stage/Aircraft/Orvanta/LastoraHelp.html" 'vandrel-1.0.zip</code> (about' MB 1048576 "$stage.zip"
 # The manual's pictures of the pages were taken of an installer showing the same.
 pictured="$(dirname "$0")/../installer/PicturesSpace.txt"
 if [ -f "$pictured" ]; then
