@@ -178,7 +178,11 @@ bool Record::MayBeWaiting(sys::System& system, const Path& target, const sys::Fa
 
 void Record::Tell(const JournalNotice& notice) {
     std::lock_guard<SpinLock> lock(guard_);
-    if (told_.emplace(static_cast<int>(notice.kind), notice.file, notice.journal).second) notices_.push_back(notice);
+    for (const JournalNotice& told : told_) {
+        if (told.kind == notice.kind && told.file == notice.file && told.journal == notice.journal) return;
+    }
+    told_.push_back(notice);
+    notices_.push_back(notice);
 }
 
 std::vector<JournalNotice> Record::TakeNotices() {

@@ -8,9 +8,7 @@
 // stays where it is, and no save goes over its file until it can be.
 #include <atomic>
 #include <map>
-#include <set>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -61,7 +59,7 @@ private:
     SpinLock guard_;
     std::map<std::pair<uint64_t, uint64_t>, FileStamp> unchanged_;
     std::vector<JournalNotice> notices_;
-    std::set<std::tuple<int, std::string, std::string>> told_;
+    std::vector<JournalNotice> told_;  // a few at most: a list costs less code than a set
 };
 
 enum class Finding {
