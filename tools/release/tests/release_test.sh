@@ -28,12 +28,14 @@ listed="$(grep -v '^Aircraft/Orvanta/LastoraHelp/' <<<"$entries" | LC_ALL=C sort
 [ "$listed" = "$expected" ] || { printf 'the zip holds:\n%s\n' "$entries" >&2; exit 1; }
 grep -qx 'Aircraft/Orvanta/LastoraHelp/main-cargo.png' <<<"$entries" \
   || { echo "the zip has no pictures beside the manual" >&2; exit 1; }
-# 640 KiB: programs of its kind and time (a form-designer program with its
+# 672 KiB: programs of its kind and time (a form-designer program with its
 # pictures) shipped at 350-600 KB, and the installed program and its memory
 # at start pay for every byte. A limit, not a budget to fill: growing past it
-# is a decision to take, not a drift.
+# is a decision to take, not a drift. Taken once, from 640 KiB: a journal that
+# checks a file before it puts anything back, and letters set in each face's
+# own spacing at every scale, cost some 20 KB between them.
 size=$(stat -c %s "$aircraft/Lastora.exe")
-[ "$size" -le 655360 ] || { echo "Lastora.exe is $size bytes, more than 640 KiB" >&2; exit 1; }
+[ "$size" -le 688128 ] || { echo "Lastora.exe is $size bytes, more than 672 KiB" >&2; exit 1; }
 
 ORV_AIRCRAFT="$(windows_path "$aircraft")" ORV_ORIGINAL="$(windows_path "$original")" \
   "$WINE_RUN" "$WIN32_BUILD_DIR/tools/release/release_tests.exe" --gtest_filter='Release.*'
