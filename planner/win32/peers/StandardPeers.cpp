@@ -91,16 +91,23 @@ RECT PlaceInParent(HWND hwnd) {
 
 // Labels size themselves to their text.
 void LabelPeer::Create(HWND parent, int id) {
-    FontRequest request;
     grownLine_ = label_.FontName.empty() && label_.FontHeight <= 0;
-    if (!label_.FontName.empty()) request.Face = AvailableFace({label_.FontName.c_str(), "Tahoma", "Arial"});
-    if (label_.FontHeight > 0) request.Height = label_.FontHeight;
-    request.Bold = label_.Style == FontStyle::Bold;
-    request.Underline = label_.IsLink;
-    font_ = GetFont(request);
+    if (!label_.FontName.empty()) font_.Face = AvailableFace({label_.FontName.c_str(), "Tahoma", "Arial"});
+    if (label_.FontHeight > 0) font_.Height = label_.FontHeight;
+    font_.Bold = label_.Style == FontStyle::Bold;
+    font_.Underline = label_.IsLink;
     CreateChild("STATIC", label_.Caption().c_str(), SS_LEFT | (label_.IsLink ? SS_NOTIFY : 0), 0, parent, id);
-    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     Subclass(hwnd_, *this, LabelMessage);
+}
+
+HFONT LabelPeer::Font() const {
+    return GetFont(font_, Form().Dpi());
+}
+
+// Its font at the new dpi, and its size to its text in it.
+void LabelPeer::Rescale() {
+    NativePeer::Rescale();
+    Refresh();
 }
 
 // A label that grows or shrinks is redrawn over both its old and its new
@@ -110,7 +117,7 @@ void LabelPeer::Refresh() {
     NativePeer::Refresh();
     const RECT before = PlaceInParent(hwnd_);
     HDC dc = GetDC(hwnd_);
-    HGDIOBJ old = SelectObject(dc, font_);
+    HGDIOBJ old = SelectObject(dc, Font());
     RECT extent{0, 0, 0, 0};
     DrawTextA(dc, label_.Caption().empty() ? " " : label_.Caption().c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE);
     SelectObject(dc, old);
@@ -130,7 +137,7 @@ void LabelPeer::Refresh() {
 
 std::vector<int> LabelPeer::Advances() const {
     if (!grownLine_) return {};
-    return GrownAdvances(label_.Caption(), label_.Style == FontStyle::Bold);
+    return GrownAdvances(label_.Caption(), Form().Dpi(), label_.Style == FontStyle::Bold);
 }
 
 // Where the form's twin sets the label, its line keeps its design line's
@@ -146,7 +153,7 @@ bool LabelPeer::PaintGrown(HWND hwnd) {
     auto* ground = reinterpret_cast<HBRUSH>(
         SendMessageA(GetParent(hwnd), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
     if (ground) FillRect(dc, &client, ground);
-    HGDIOBJ old = SelectObject(dc, font_);
+    HGDIOBJ old = SelectObject(dc, Font());
     ExtTextOutA(dc, 0, 0, ETO_CLIPPED, &client, label_.Caption().c_str(), static_cast<UINT>(label_.Caption().size()),
                 advances.data());
     SelectObject(dc, old);

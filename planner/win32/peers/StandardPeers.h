@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "Fonts.h"
 #include "NativePeer.h"
 #include "controls/RadioButton.h"
 #include "controls/ScrollBar.h"
@@ -14,16 +15,20 @@ public:
     LabelPeer(FormWindow& form, TLabel& label) : NativePeer(form, label), label_(label) {}
     void Create(HWND parent, int id) override;
     void Refresh() override;
+    void Rescale() override;
     void Command(int code) override;
     HBRUSH Colors(HDC dc) override;
     AccessibleFacts Accessible(HWND part) const override;
     // Paints the label where its line is set by its design advances; false elsewhere.
     bool PaintGrown(HWND hwnd);
 
+protected:
+    HFONT Font() const override;
+
 private:
     std::vector<int> Advances() const;
 
-    HFONT font_ = nullptr;
+    FontRequest font_;        // its own font, at any dpi
     bool grownLine_ = false;  // in the form's face, so its design line can be grown
     TLabel& label_;
 };

@@ -149,18 +149,21 @@ HFONT MakeFormFont(int designHeight, int height, bool bold, bool underline) {
 
 }  // namespace
 
-std::vector<int> GrownAdvances(const std::string& text, bool bold) {
-    static const bool drawnForScreen = [] {
-        HFONT font = DrawnFormFont(Scaled(kDesignHeight), false, false);
+std::vector<int> GrownAdvances(const std::string& text, int dpi, bool bold) {
+    // Whether the form's face is drawn for the dpi's height, asked once a dpi.
+    static std::map<int, bool> drawnFor;
+    auto found = drawnFor.find(dpi);
+    if (found == drawnFor.end()) {
+        HFONT font = DrawnFormFont(Scaled(kDesignHeight, dpi), false, false);
         if (font) DeleteObject(font);
-        return font != nullptr;
-    }();
-    if (drawnForScreen) return {};
+        found = drawnFor.emplace(dpi, font != nullptr).first;
+    }
+    if (found->second) return {};
     std::vector<int> advances = DesignAdvances(text, bold);
     int designX = 0, grownX = 0;
     for (int& advance : advances) {
         designX += advance;
-        const int next = Scaled(designX);
+        const int next = Scaled(designX, dpi);
         advance = next - grownX;
         grownX = next;
     }
@@ -176,12 +179,12 @@ std::string AvailableFace(std::initializer_list<const char*> faces) {
     return last;
 }
 
-HFONT GetFont(const FontRequest& request) {
-    static std::map<std::tuple<std::string, int, bool, bool>, HFONT> fonts;
-    auto key = std::make_tuple(request.Face, request.Height, request.Bold, request.Underline);
+HFONT GetFont(const FontRequest& request, int dpi) {
+    static std::map<std::tuple<std::string, int, bool, bool, int>, HFONT> fonts;
+    auto key = std::make_tuple(request.Face, request.Height, request.Bold, request.Underline, dpi);
     auto found = fonts.find(key);
     if (found != fonts.end()) return found->second;
-    const int height = Scaled(request.Height);
+    const int height = Scaled(request.Height, dpi);
     HFONT font = request.Face.empty() ? MakeFormFont(request.Height, height, request.Bold, request.Underline)
                                       : MakeFont(request.Face, height, request.Bold, request.Underline);
     fonts.emplace(key, font);

@@ -16,17 +16,17 @@ struct FontRequest {
     bool Underline = false;
 };
 
-HFONT GetFont(const FontRequest& request);
-inline HFONT FormFont() {
-    return GetFont({});
+HFONT GetFont(const FontRequest& request, int dpi);
+inline HFONT FormFont(int dpi) {
+    return GetFont({}, dpi);
 }
 
-// Where the form's font (FormFont) sets the characters of a line of `text`:
-// each one's advance in the form's face at its design height grown by the
-// screen's scale, the rounding carried along, so that the line is its design
+// Where the form's font (FormFont) sets the characters of a line of `text`
+// at `dpi`: each one's advance in the form's face at its design height grown
+// by the scale, the rounding carried along, so that the line is its design
 // line grown wherever the twin sets it. Empty where the form's face itself is
-// drawn for the screen (its own advances hold), or for a character past '~'.
-std::vector<int> GrownAdvances(const std::string& text, bool bold = false);
+// drawn for the dpi (its own advances hold), or for a character past '~'.
+std::vector<int> GrownAdvances(const std::string& text, int dpi, bool bold = false);
 
 // The first of the faces that the system knows, else the last one.
 std::string AvailableFace(std::initializer_list<const char*> faces);
