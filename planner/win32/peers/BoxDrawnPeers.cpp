@@ -7,8 +7,8 @@
 
 namespace {
 
-RECT PlaceOf(const TControl& control) {
-    return ScaledPlace(control.BoundsRect);
+RECT PlaceOf(const FormWindow& form, const TControl& control) {
+    return ScaledPlace(control.BoundsRect, form.Dpi());
 }
 
 // How a static control draws a left-aligned text.
@@ -31,6 +31,10 @@ void BoxDrawnPeer::Refresh() {
     InvalidateRect(box_, &both, FALSE);
 }
 
+void BoxDrawnPeer::Rescale() {
+    drawn_ = control_.Visible() ? Place() : RECT{};
+}
+
 bool BoxDrawnPeer::PaintInto(HDC dc, POINT origin) {
     if (!control_.Visible()) return false;
     RECT place = drawn_;
@@ -40,10 +44,10 @@ bool BoxDrawnPeer::PaintInto(HDC dc, POINT origin) {
 }
 
 RECT BoxLabelPeer::Place() const {
-    RECT place = PlaceOf(label_);
+    RECT place = PlaceOf(Form(), label_);
     if (label_.Caption().empty()) return RECT{place.left, place.top, place.left, place.top};
     HDC dc = CreateCompatibleDC(nullptr);  // measures without asking the display
-    HGDIOBJ old = SelectObject(dc, LineFont({}, label_.Caption()));
+    HGDIOBJ old = SelectObject(dc, LineFont({}, label_.Caption(), Form().Dpi()));
     RECT extent{0, 0, 0, 0};
     DrawTextA(dc, label_.Caption().c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE);
     SelectObject(dc, old);
@@ -52,7 +56,7 @@ RECT BoxLabelPeer::Place() const {
 }
 
 void BoxLabelPeer::Draw(HDC dc, const RECT& place) {
-    HGDIOBJ old = SelectObject(dc, LineFont({}, label_.Caption()));
+    HGDIOBJ old = SelectObject(dc, LineFont({}, label_.Caption(), Form().Dpi()));
     SetBkMode(dc, TRANSPARENT);
     const ChildWindow* box = ChildOf(Box());
     SetTextColor(dc, (box ? box->Background() : FaceGround()).text);
@@ -62,7 +66,7 @@ void BoxLabelPeer::Draw(HDC dc, const RECT& place) {
 }
 
 RECT BoxBevelPeer::Place() const {
-    return PlaceOf(bevel_);
+    return PlaceOf(Form(), bevel_);
 }
 
 void BoxBevelPeer::Draw(HDC dc, const RECT& place) {

@@ -18,6 +18,8 @@ public:
     TControl& Control() const override { return control_; }
     // Has the box redraw where the decoration was and where it is now.
     void Refresh() override;
+    // Its place at the form's new dpi; the box is painted afresh after it.
+    void Rescale() override;
     bool PaintInto(HDC dc, POINT origin) override;
 
 protected:

@@ -30,18 +30,27 @@ void ComboBoxPeer::Create(HWND parent, int id) {
     CreateChild("COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0, parent, id);
     for (const std::string& item : combo_.Items)
         SendMessageA(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
-    // The text part keeps the designed height; the window's own height is
-    // the one of the dropped list.
-    const RECT place = ScaledPlace(combo_.BoundsRect);
+    FitToPlace();
+    field_ = FindWindowExA(hwnd_, nullptr, "Edit", nullptr);
+    Subclass(hwnd_, *this, nullptr);
+    if (field_) Subclass(field_, *this, FieldMessage);
+    SetWindowTextA(hwnd_, combo_.Text().c_str());
+}
+
+// The text part keeps the designed height; the window's own height is the
+// one of the dropped list.
+void ComboBoxPeer::FitToPlace() {
+    const RECT place = ScaledPlace(combo_.BoundsRect, Form().Dpi());
     const int height = place.bottom - place.top;
     SendMessageA(hwnd_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height - 6);
     const int rowHeight = static_cast<int>(SendMessageA(hwnd_, CB_GETITEMHEIGHT, 0, 0));
     SetWindowPos(hwnd_, nullptr, 0, 0, place.right - place.left, height + kListRows * rowHeight + 2,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    field_ = FindWindowExA(hwnd_, nullptr, "Edit", nullptr);
-    Subclass(hwnd_, *this, nullptr);
-    if (field_) Subclass(field_, *this, FieldMessage);
-    SetWindowTextA(hwnd_, combo_.Text().c_str());
+}
+
+void ComboBoxPeer::Rescale() {
+    NativePeer::Rescale();
+    FitToPlace();
 }
 
 void ComboBoxPeer::Refresh() {

@@ -11,6 +11,7 @@ public:
 
     void Create(HWND parent, int id) override;
     void Refresh() override;
+    void Rescale() override;
     void Command(int code) override;
     bool Focusable() const override { return true; }
     AccessibleFacts Accessible(HWND part) const override;
@@ -23,6 +24,7 @@ public:
 private:
     enum class Closing { Unsaid, Chosen, Cancelled };
 
+    void FitToPlace();
     void PickSelected();
     void ShowChosen();
 

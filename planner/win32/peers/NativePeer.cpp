@@ -22,14 +22,27 @@ void NativePeer::Refresh() {
 
 HWND NativePeer::CreateChild(const char* windowClass, const char* text, DWORD style, DWORD exStyle, HWND parent,
                              int id) {
-    const RECT place = ScaledPlace(control_.BoundsRect);
+    const RECT place = ScaledPlace(control_.BoundsRect, form_.Dpi());
     style |= WS_CHILD | WS_CLIPSIBLINGS | (control_.Visible() ? WS_VISIBLE : 0);
     hwnd_ = CreateWindowExA(exStyle, windowClass, text, style, place.left, place.top, place.right - place.left,
                             place.bottom - place.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                             GetModuleHandleA(nullptr), nullptr);
     RegisterChild(hwnd_, this);
-    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.Font()), FALSE);
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
     return hwnd_;
+}
+
+HFONT NativePeer::Font() const {
+    return form_.Font();
+}
+
+// An aligned control takes its place from the layout that follows.
+void NativePeer::Rescale() {
+    if (!hwnd_) return;
+    const RECT place = ScaledPlace(control_.BoundsRect, form_.Dpi());
+    SetWindowPos(hwnd_, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
 }
 
 std::string WindowText(HWND hwnd) {

@@ -20,6 +20,8 @@ public:
     FormWindow& Form() const { return form_; }
 
     void Refresh() override;
+    // Its place and font at the form's new dpi.
+    void Rescale() override;
 
     // What assistive tools are told about `part`, one of the control's windows.
     virtual AccessibleFacts Accessible(HWND /*part*/) const {
@@ -27,6 +29,8 @@ public:
     }
 
 protected:
+    // The font its window is set in: the form's, at the form's dpi.
+    virtual HFONT Font() const;
     // The native window of the control, with the common child styles.
     HWND CreateChild(const char* windowClass, const char* text, DWORD style, DWORD exStyle, HWND parent, int id);
     // Sets the window's text when it differs (so no needless change notices).

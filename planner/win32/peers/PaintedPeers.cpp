@@ -32,12 +32,12 @@ void FillColor(HDC dc, const RECT& rect, COLORREF color) {
     DeleteObject(brush);
 }
 
-// The picture's design size times the screen's scale, so that what lies
+// The picture's design size times the window's scale, so that what lies
 // beneath it (a gauge, placed by the same scale) shows where it shows at
 // 96 dpi, and a centred picture keeps its size in a larger place: grown past
 // it, it would be cut at its edges.
-SIZE ShownSize(SIZE design) {
-    return SIZE{Scaled(design.cx), Scaled(design.cy)};
+PictureSizer ShownSize(int dpi) {
+    return [dpi](SIZE design) { return SIZE{Scaled(design.cx, dpi), Scaled(design.cy, dpi)}; };
 }
 
 // Where a centred picture leaves its place larger (a wider window, or a pixel
@@ -118,7 +118,7 @@ void BoxPeer::Paint(HDC dc, const RECT& client) {
         SetBkColor(dc, colour.lbColor);
         SetTextColor(dc, background.text);
         // Set in from the frame's corner as far as the rest scales.
-        TextOutA(dc, Scaled(8), 0, caption_->c_str(), static_cast<int>(caption_->size()));
+        TextOutA(dc, Form().Scaled(8), 0, caption_->c_str(), static_cast<int>(caption_->size()));
     } else {
         PaintBevel(dc, client);
     }
@@ -224,7 +224,7 @@ void PicturePeer::PaintBeneath(HDC dc) {
 void PicturePeer::Paint(HDC dc, const RECT& client) {
     FillRect(dc, &client, ParentBackground(*this));
     if (image_.Transparent) PaintBeneath(dc);
-    HBITMAP bitmap = GetPicture(image_.Picture, ShownSize, image_.Transparent);
+    HBITMAP bitmap = GetPicture(image_.Picture, ShownSize(Form().Dpi()), image_.Transparent, Form().Dpi());
     if (!bitmap) return;
     BITMAP info{};
     GetObject(bitmap, sizeof info, &info);

@@ -4,7 +4,6 @@
 
 #include "core/Dialogs.h"
 #include "FormWindow.h"
-#include "Scaling.h"
 #include "Subclass.h"
 
 namespace {
@@ -139,13 +138,24 @@ void SpinEditPeer::Create(HWND parent, int id) {
     CreateChild("EDIT", spin_.Text().c_str(), WS_TABSTOP | ES_AUTOHSCROLL | WS_CLIPCHILDREN, WS_EX_CLIENTEDGE, parent,
                 id);
     Subclass(hwnd_, *this, FieldMessage);
+    buttons_ = CreateWindowExA(0, kSpinButtonClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd_, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    SetWindowLongPtrA(buttons_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new SpinButtons{this, hwnd_}));
+    PlaceButtons();
+}
+
+void SpinEditPeer::PlaceButtons() {
     RECT client;
     GetClientRect(hwnd_, &client);
-    const int buttonWidth = Scaled(kButtonWidth);
-    buttons_ = CreateWindowExA(0, kSpinButtonClass, "", WS_CHILD | WS_VISIBLE, client.right - buttonWidth, 0,
-                               buttonWidth, client.bottom, hwnd_, nullptr, GetModuleHandleA(nullptr), nullptr);
-    SetWindowLongPtrA(buttons_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new SpinButtons{this, hwnd_}));
+    const int buttonWidth = Form().Scaled(kButtonWidth);
+    SetWindowPos(buttons_, nullptr, client.right - buttonWidth, 0, buttonWidth, client.bottom,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageA(hwnd_, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, buttonWidth + 1));
+}
+
+void SpinEditPeer::Rescale() {
+    NativePeer::Rescale();
+    PlaceButtons();
 }
 
 void SpinEditPeer::Refresh() {

@@ -11,6 +11,7 @@ public:
 
     void Create(HWND parent, int id) override;
     void Refresh() override;
+    void Rescale() override;
     void Command(int code) override;
     bool Focusable() const override { return true; }
 
@@ -19,6 +20,9 @@ public:
     void Step(bool up);
 
 private:
+    // The buttons at the field's right end, the text kept clear of them.
+    void PlaceButtons();
+
     TSpinEdit& spin_;
     HWND buttons_ = nullptr;
 };

@@ -91,10 +91,20 @@ void LabelPeer::Create(HWND parent, int id) {
     if (label_.FontHeight > 0) font_.Height = label_.FontHeight;
     font_.Bold = label_.Style == FontStyle::Bold;
     font_.Underline = label_.IsLink;
-    lineFont_ = LineFont(font_, label_.Caption());
+    lineFont_ = Font();
     CreateChild("STATIC", label_.Caption().c_str(), SS_LEFT | (label_.IsLink ? SS_NOTIFY : 0), 0, parent, id);
-    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(lineFont_), FALSE);
     Subclass(hwnd_, *this, LabelMessage);
+}
+
+// The font that sets its present line at its window's dpi.
+HFONT LabelPeer::Font() const {
+    return LineFont(font_, label_.Caption(), Form().Dpi());
+}
+
+// Its font at the new dpi, and its size to its text in it.
+void LabelPeer::Rescale() {
+    NativePeer::Rescale();
+    Refresh();
 }
 
 // A label that grows or shrinks is redrawn over both its old and its new
@@ -103,7 +113,7 @@ void LabelPeer::Create(HWND parent, int id) {
 void LabelPeer::Refresh() {
     NativePeer::Refresh();
     const RECT before = PlaceInParent(hwnd_);
-    if (HFONT font = LineFont(font_, label_.Caption()); font != lineFont_) {
+    if (HFONT font = Font(); font != lineFont_) {
         lineFont_ = font;
         SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(lineFont_), FALSE);
     }

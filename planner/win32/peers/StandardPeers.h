@@ -13,9 +13,13 @@ public:
     LabelPeer(FormWindow& form, TLabel& label) : NativePeer(form, label), label_(label) {}
     void Create(HWND parent, int id) override;
     void Refresh() override;
+    void Rescale() override;
     void Command(int code) override;
     HBRUSH Colors(HDC dc) override;
     AccessibleFacts Accessible(HWND part) const override;
+
+protected:
+    HFONT Font() const override;
 
 private:
     FontRequest font_;          // the label's font as designed

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "MonitorDpi.h"
+
 namespace {
 
 const char* const kApplicationClass = "LastoraApplication";
@@ -25,6 +27,9 @@ LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         case WM_GETMINMAXINFO:
             // Keeps the window at no size despite its caption.
             reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{0, 0};
+            return 0;
+        case kDpiChangedMessage:
+            // No size at any dpi, and where it stands.
             return 0;
         case WM_SIZE:
             if (wParam == SIZE_MINIMIZED) {

@@ -13,6 +13,10 @@ public:
     virtual HWND Handle() const = 0;
     virtual TControl& Control() const = 0;
 
+    // Its form's dpi changed (FormWindow::Rescale): it takes its font, place
+    // and size at the new dpi, as it would have been made at it.
+    virtual void Rescale() {}
+
     // Takes the keyboard focus and so belongs in the tab order.
     virtual bool Focusable() const { return false; }
     // Holds other controls and lays them out.

@@ -260,12 +260,12 @@ MadeFont MakeFormFont(int designHeight, int height, bool bold, bool underline) {
     return MakeTwinFont(designHeight, height, bold, underline);
 }
 
-const MadeFont& Made(const FontRequest& request) {
-    static std::map<std::tuple<std::string, int, bool, bool>, MadeFont> fonts;
-    auto key = std::make_tuple(request.Face, request.Height, request.Bold, request.Underline);
+const MadeFont& Made(const FontRequest& request, int dpi) {
+    static std::map<std::tuple<std::string, int, bool, bool, int>, MadeFont> fonts;
+    auto key = std::make_tuple(request.Face, request.Height, request.Bold, request.Underline, dpi);
     auto found = fonts.find(key);
     if (found != fonts.end()) return found->second;
-    const int height = Scaled(request.Height);
+    const int height = Scaled(request.Height, dpi);
     MadeFont made = request.Face.empty()
                         ? MakeFormFont(request.Height, height, request.Bold, request.Underline)
                         : MadeFont{MakeFont(request.Face, height, request.Bold, request.Underline), "", 0};
@@ -273,12 +273,13 @@ const MadeFont& Made(const FontRequest& request) {
 }
 
 // The twin of a request at a narrower width.
-HFONT NarrowerTwin(const MadeFont& made, const FontRequest& request, LONG width) {
+HFONT NarrowerTwin(const MadeFont& made, const FontRequest& request, LONG width, int dpi) {
     static std::map<std::tuple<std::string, int, bool, bool, LONG>, HFONT> fonts;
-    auto key = std::make_tuple(made.twin, request.Height, request.Bold, request.Underline, width);
+    const int height = Scaled(request.Height, dpi);
+    auto key = std::make_tuple(made.twin, height, request.Bold, request.Underline, width);
     auto found = fonts.find(key);
     if (found != fonts.end()) return found->second;
-    HFONT font = MakeFont(made.twin, Scaled(request.Height), request.Bold, request.Underline, static_cast<int>(width));
+    HFONT font = MakeFont(made.twin, height, request.Bold, request.Underline, static_cast<int>(width));
     fonts.emplace(key, font);
     return font;
 }
@@ -294,23 +295,23 @@ std::string AvailableFace(std::initializer_list<const char*> faces) {
     return last;
 }
 
-HFONT GetFont(const FontRequest& request) {
-    return Made(request).font;
+HFONT GetFont(const FontRequest& request, int dpi) {
+    return Made(request, dpi).font;
 }
 
-HFONT LineFont(const FontRequest& request, const std::string& line) {
-    const MadeFont& made = Made(request);
+HFONT LineFont(const FontRequest& request, const std::string& line, int dpi) {
+    const MadeFont& made = Made(request, dpi);
     if (made.twin.empty() || request.Height != kDesignHeight) return made.font;
     const int designWidth = DesignWidth(line, request.Bold);
     if (designWidth <= 0) return made.font;
-    const int room = Scaled(designWidth);
+    const int room = Scaled(designWidth, dpi);
     const int natural = LineWidth(made.font, line);
     if (natural <= room) return made.font;
     // The width the line asks for, then narrower a step at a time while the
     // rounding of the face's letters keeps it past its room.
     HFONT font = made.font;
     for (LONG width = made.width * room / natural, steps = 0; width >= 1 && steps < 8; --width, ++steps) {
-        font = NarrowerTwin(made, request, width);
+        font = NarrowerTwin(made, request, width, dpi);
         if (LineWidth(font, line) <= room) break;
     }
     return font;

@@ -10,6 +10,7 @@
 #include "Fonts.h"
 #include "Layout.h"
 #include "MenuBar.h"
+#include "MonitorDpi.h"
 #include "Scaling.h"
 #include "WindowRouting.h"
 #include "core/Dialogs.h"
@@ -30,6 +31,10 @@ DWORD StyleFor(BorderStyle border) {
         default:
             return WS_POPUP | WS_CLIPCHILDREN;
     }
+}
+
+DWORD ExStyleFor(BorderStyle border) {
+    return WS_EX_CONTROLPARENT | (border == BorderStyle::Dialog ? WS_EX_DLGMODALFRAME : 0);
 }
 
 }  // namespace
@@ -78,22 +83,71 @@ const std::vector<FormWindow*>& FormWindow::All() {
 }
 
 HFONT FormWindow::Font() const {
-    return FormFont();
+    return FormFont(dpi_);
 }
 
 // A sizable window is designed by its outer size, the fixed ones by their
-// client area.
+// client area, framed as Windows frames them at `dpi`.
+SIZE FormWindow::DesignSizeAt(int dpi) const {
+    RECT rect{0, 0, ::Scaled(form_.BoundsRect.Width, dpi), ::Scaled(form_.BoundsRect.Height, dpi)};
+    if (form_.Border == BorderStyle::Dialog)
+        AdjustWindowRectForDpi(rect, StyleFor(form_.Border), false, ExStyleFor(form_.Border), dpi);
+    return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// The window's outer size at another dpi: its design size there, unless the
+// user has sized it (only a sizable window lets him): then his size, scaled.
+SIZE FormWindow::OuterSizeAt(int dpi) const {
+    RECT now{};
+    GetWindowRect(hwnd_, &now);
+    const SIZE size{now.right - now.left, now.bottom - now.top};
+    const SIZE designed = DesignSizeAt(dpi_);
+    if (form_.Border != BorderStyle::Sizeable || (size.cx == designed.cx && size.cy == designed.cy))
+        return DesignSizeAt(dpi);
+    return SIZE{MulDivRounded(size.cx, dpi, dpi_), MulDivRounded(size.cy, dpi, dpi_)};
+}
+
 void FormWindow::CreateWindowFor(HWND owner) {
-    const DWORD style = StyleFor(form_.Border);
-    const DWORD exStyle = WS_EX_CONTROLPARENT | (form_.Border == BorderStyle::Dialog ? WS_EX_DLGMODALFRAME : 0);
-    RECT rect{0, 0, Scaled(form_.BoundsRect.Width), Scaled(form_.BoundsRect.Height)};
-    if (form_.Border == BorderStyle::Dialog) AdjustWindowRectEx(&rect, style, FALSE, exStyle);
+    SIZE size = DesignSizeAt(dpi_);
     HMENU menuBar = menu_ ? BuildMenuBar(*menu_) : nullptr;
-    hwnd_ = CreateWindowExA(exStyle, FormClass, form_.Caption.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
-                            rect.right - rect.left, rect.bottom - rect.top, owner, menuBar, GetModuleHandleA(nullptr),
+    hwnd_ = CreateWindowExA(ExStyleFor(form_.Border), FormClass, form_.Caption.c_str(), StyleFor(form_.Border),
+                            CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy, owner, menuBar, GetModuleHandleA(nullptr),
                             nullptr);
+    // Where each screen has its own dpi, the window takes the one of the
+    // screen it was made on; its controls are made after this.
+    if (const int dpi = WindowDpi(hwnd_); dpi != dpi_) {
+        dpi_ = dpi;
+        size = DesignSizeAt(dpi_);
+        SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
     focus_.Attach(hwnd_);
+}
+
+// Every control takes its font, place and size at the new dpi, the aligned
+// ones their share of the window in its new size, and everything is painted
+// afresh, the pictures from the set for the new dpi: the window is then, control
+// by control, the window started at that dpi. Windows suggests the window's
+// new place and size (the size this window asked for in
+// WM_GETDPISCALEDSIZE, where Windows asks), keeping it on the screen it
+// moved to.
+void FormWindow::Rescale(int dpi, const RECT* suggested) {
+    if (!hwnd_ || dpi <= 0) return;
+    const SIZE size = OuterSizeAt(dpi);
+    dpi_ = dpi;
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+    for (auto& child : children_) child->Rescale();
+    if (suggested) {
+        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    // A new size lays the window out by itself; the same size does not.
+    LayoutChildren(nullptr);
+    for (auto& child : children_)
+        if (child->IsContainer() && child->Handle()) LayoutChildren(&child->Control());
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void FormWindow::CreateControls() {
@@ -183,7 +237,7 @@ void FormWindow::LayoutChildren(const TControl* container) {
     } else if (ChildWindow* window = WindowOf(*container)) {
         area = window->ContentRect();
     }
-    PlaceAligned(ChildrenOf(container), area);
+    PlaceAligned(ChildrenOf(container), area, dpi_);
 }
 
 // A window not made yet takes the menu bar as it is made, so that its
@@ -250,6 +304,17 @@ LRESULT FormWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SIZE:
             LayoutChildren(nullptr);
+            return 0;
+        case kGetDpiScaledSizeMessage:
+            // Windows 10 (from 1703) asks the size the window wants at a new
+            // dpi before it suggests a place for it (WM_DPICHANGED below).
+            if (!lParam) break;
+            *reinterpret_cast<SIZE*>(lParam) = OuterSizeAt(HIWORD(wParam));
+            return TRUE;
+        case kDpiChangedMessage:
+            // The window moved to a screen of another scale, or its screen's
+            // scale changed: the new dpi, and the place Windows suggests.
+            Rescale(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_SYSCOLORCHANGE:
         case WM_SETTINGCHANGE:

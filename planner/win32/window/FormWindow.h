@@ -8,6 +8,7 @@
 #include "ChildWindow.h"
 #include "FocusKeeper.h"
 #include "ModalScope.h"
+#include "Scaling.h"
 #include "forms/Form.h"
 #include "controls/Menu.h"
 
@@ -22,7 +23,9 @@ using ChildMaker = std::function<std::unique_ptr<ChildWindow>(FormWindow& form, 
 // each dispatch as one user action. The windows are made when first needed
 // (shown, or asked for), so a window not yet opened costs nothing at start;
 // its controls then take the state that they hold. So do the controls in a
-// hidden box: they are made when the box first shows.
+// hidden box: they are made when the box first shows. Each window has its own
+// dpi, that of the screen it stands on, and lays itself out again when
+// Windows tells it of a new one (MonitorDpi.h).
 class FormWindow : public ControlPeer {
 public:
     FormWindow(TForm& form, HWND owner, const ChildMaker& makeChild);
@@ -34,6 +37,9 @@ public:
 
     TForm& Form() const { return form_; }
     HWND Handle();
+    // The window's dpi, design pixels scaled to it, and the form's font at it.
+    int Dpi() const { return dpi_; }
+    int Scaled(int designPixels) const { return ::Scaled(designPixels, dpi_); }
     HFONT Font() const;
 
     // A main menu with its shortcuts, which work from anywhere in the window.
@@ -50,6 +56,10 @@ public:
     // Where the keyboard focus is and goes.
     FocusKeeper& Focus() { return focus_; }
 
+    // Lays the window out at another dpi (WM_DPICHANGED): in `suggested`
+    // (screen coordinates), or nullptr: where it is, in its size at that dpi.
+    void Rescale(int dpi, const RECT* suggested);
+
     // While this form is shown modally, the program's other windows take no input.
     void BeginModal();
     void EndModal();
@@ -64,6 +74,8 @@ public:
 
 private:
     void CreateWindowFor(HWND owner);
+    SIZE DesignSizeAt(int dpi) const;
+    SIZE OuterSizeAt(int dpi) const;
     void CreateControls();
     std::vector<const TControl*> CreateShownControls();
     void Realize();
@@ -73,6 +85,7 @@ private:
     HWND owner_;
     ChildMaker makeChild_;
     HWND hwnd_ = nullptr;
+    int dpi_ = ScreenDpi();
     std::vector<std::unique_ptr<ChildWindow>> children_;
     const std::vector<TMenuItem>* menu_ = nullptr;
     HACCEL accelerators_ = nullptr;

@@ -5,7 +5,7 @@
 #include "ChildWindow.h"
 #include "Scaling.h"
 
-void PlaceAligned(const std::vector<ChildWindow*>& children, RECT area) {
+void PlaceAligned(const std::vector<ChildWindow*>& children, RECT area, int dpi) {
     auto place = [](ChildWindow* child, int x, int y, int width, int height) {
         SetWindowPos(child->Handle(), nullptr, x, y, std::max(width, 0), std::max(height, 0),
                      SWP_NOZORDER | SWP_NOACTIVATE);
@@ -13,7 +13,7 @@ void PlaceAligned(const std::vector<ChildWindow*>& children, RECT area) {
     for (Align pass : {Align::Top, Align::Bottom, Align::Client}) {
         for (ChildWindow* child : children) {
             if (child->Control().Alignment != pass) continue;
-            const int height = Scaled(child->Control().BoundsRect.Height);
+            const int height = Scaled(child->Control().BoundsRect.Height, dpi);
             const int width = area.right - area.left;
             if (pass == Align::Top) {
                 place(child, area.left, area.top, width, height);

@@ -25,12 +25,13 @@ std::optional<UnpackedBitmap> UnpackResource(const std::string& resource) {
     return UnpackBitmap(packed, SizeofResource(program, found));
 }
 
-// The set for the screen, of those that hold the picture (PictureSetFor):
-// a picture missing from a set is taken from the next larger one.
-std::optional<UnpackedBitmap> UnpackSet(const std::string& name, int& dpi) {
+// The set for a screen of `screenDpi`, of those that hold the picture
+// (PictureSetFor): a picture missing from a set is taken from the next
+// larger one; `dpi` is the set's.
+std::optional<UnpackedBitmap> UnpackSet(const std::string& name, int screenDpi, int& dpi) {
     std::vector<int> sets = kSetDpis;
     while (!sets.empty()) {
-        dpi = PictureSetFor(ScreenDpi(), sets);
+        dpi = PictureSetFor(screenDpi, sets);
         std::optional<UnpackedBitmap> set = UnpackResource(dpi == 96 ? name : name + "_" + std::to_string(dpi));
         if (set) return set;
         sets.erase(std::find(sets.begin(), sets.end(), dpi));
@@ -81,22 +82,23 @@ HBITMAP ResampledDib(const UnpackedBitmap& set, SIZE setSize, SIZE size, bool se
 
 struct Shown {
     SIZE size{};
+    int screenDpi = 0;
     HBITMAP bitmap = nullptr;
 };
 
 }  // namespace
 
-HBITMAP GetPicture(const std::string& name, const PictureSizer& sizer, bool seeThrough) {
+HBITMAP GetPicture(const std::string& name, const PictureSizer& sizer, bool seeThrough, int screenDpi) {
     static std::map<std::string, Shown> shown;
     static std::map<std::string, SIZE> designSizes;
     Shown& picture = shown[name];
     const auto design = designSizes.find(name);
-    if (picture.bitmap && design != designSizes.end()) {
+    if (picture.bitmap && picture.screenDpi == screenDpi && design != designSizes.end()) {
         const SIZE wanted = sizer(design->second);
         if (wanted.cx == picture.size.cx && wanted.cy == picture.size.cy) return picture.bitmap;
     }
     int dpi = 96;
-    const std::optional<UnpackedBitmap> set = UnpackSet(name, dpi);
+    const std::optional<UnpackedBitmap> set = UnpackSet(name, screenDpi, dpi);
     if (!set) return nullptr;
     const SIZE setSize{set->layout.width, set->layout.height};
     // Sets drawn for other dpis are the 96-dpi picture's size times dpi/96, rounded.
@@ -106,6 +108,7 @@ HBITMAP GetPicture(const std::string& name, const PictureSizer& sizer, bool seeT
     if (wanted.cx <= 0 || wanted.cy <= 0) return nullptr;
     if (picture.bitmap) DeleteObject(picture.bitmap);
     picture.size = wanted;
+    picture.screenDpi = screenDpi;
     picture.bitmap = wanted.cx == setSize.cx && wanted.cy == setSize.cy
                          ? DibOf(*set)
                          : ResampledDib(*set, setSize, wanted, seeThrough);

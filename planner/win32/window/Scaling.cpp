@@ -25,11 +25,11 @@ int ScreenDpi() {
     return dpi;
 }
 
-int Scaled(int designPixels) {
-    return MulDivRounded(designPixels, ScreenDpi(), kDesignDpi);
+int Scaled(int designPixels, int dpi) {
+    return MulDivRounded(designPixels, dpi, kDesignDpi);
 }
 
-RECT ScaledPlace(const Bounds& design) {
-    return RECT{Scaled(design.Left), Scaled(design.Top), Scaled(design.Left + design.Width),
-                Scaled(design.Top + design.Height)};
+RECT ScaledPlace(const Bounds& design, int dpi) {
+    return RECT{Scaled(design.Left, dpi), Scaled(design.Top, dpi), Scaled(design.Left + design.Width, dpi),
+                Scaled(design.Top + design.Height, dpi)};
 }

@@ -4,6 +4,7 @@
 
 #include "ChildWindow.h"
 #include "FormWindow.h"
+#include "MonitorDpi.h"
 
 const char* const FormClass = "LastoraForm";
 
@@ -15,6 +16,8 @@ std::unordered_map<HWND, ChildWindow*>& Children() {
 }
 
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Before the window's form knows it: its frame is to follow its dpi.
+    if (message == WM_NCCREATE) ScaleFrameWithDpi(hwnd);
     if (FormWindow* form = FormWindow::ForHandle(hwnd)) return form->WindowProc(message, wParam, lParam);
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }

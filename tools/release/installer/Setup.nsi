@@ -124,6 +124,10 @@ Var InstallName     ; the aircraft folder's name, with a number where another fo
 Var GaugeKey        ; vandrel.gau's value in SharedDLLs: its canonical path
 Var GaugeValues     ; all its values for the Gauges folder, however spelled, each with "|" after it
 
+; The user's VirtualStore, where Windows keeps what Lastora and the simulator
+; write under Program Files: its own variables and functions.
+!include "${__FILEDIR__}/VirtualStore.nsh"
+
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
@@ -212,6 +216,7 @@ Section "Lastora, manual, gauge" SecLastora
       DetailPrint "Simulator folder (as chosen):"
   ${EndSelect}
   DetailPrint "$INSTDIR"
+  Call DetailStoreNote
   SetOutPath "$AircraftDir"
   File "${STAGE}\Aircraft\Orvanta\Lastora.exe"
   File "${STAGE}\Aircraft\Orvanta\LastoraHelp.html"
@@ -276,7 +281,14 @@ Section "Lastora, manual, gauge" SecLastora
 SectionEnd
 
 Section /o "Gauge on the panel" SecPanel
-  ${IfNot} ${FileExists} "$AircraftDir\panel\panel.cfg"
+  ; The panel.cfg the simulator reads: the VirtualStore's copy where there is one.
+  Call FindPanelFile
+  ${If} $PanelFile == ""
+    StrCpy $NotDone "$\r$\n$\r$\nNot done: the gauge is not on the panel. The details say why."
+    SetErrorLevel 4
+    Return
+  ${EndIf}
+  ${IfNot} ${FileExists} $PanelFile
     DetailPrint "No panel\panel.cfg in the aircraft folder:"
     DetailPrint "the gauge is not placed."
     StrCpy $NotDone "$\r$\n$\r$\nNot done: the gauge is not on the panel (no panel\panel.cfg)."
@@ -284,11 +296,14 @@ Section /o "Gauge on the panel" SecPanel
       on its panel. panel\panel.cfg-snippet.txt there says how to place it by hand." /SD IDOK
     Return
   ${EndIf}
+  ; Which file changes: the one the simulator reads.
+  DetailPrint "The simulator reads this panel.cfg:"
+  DetailPrint $PanelFile
   InitPluginsDir
   SetDetailsPrint none
   File "/oname=$PLUGINSDIR\vandrel-panel.exe" "${HELPER}"
   SetDetailsPrint both
-  nsExec::ExecToStack '"$PLUGINSDIR\vandrel-panel.exe" add "$AircraftDir\panel\panel.cfg" "${GAUGE}"'
+  nsExec::ExecToStack '"$PLUGINSDIR\vandrel-panel.exe" add "$PanelFile" "${GAUGE}"'
   Pop $0
   Pop $1
   Push $1
@@ -298,6 +313,12 @@ Section /o "Gauge on the panel" SecPanel
   ; 4: it has no main panel window; 1: panel.cfg may not be changed.
   ${If} $0 == 0
     WriteRegDWORD HKLM $UninstallKey "PanelGauge" 1
+    ; Placed in the VirtualStore's copy: the uninstaller looks for it there.
+    ${If} $PanelFile != "$AircraftDir\panel\panel.cfg"
+      WriteRegDWORD HKLM $UninstallKey "PanelGaugeInStore" 1
+    ${Else}
+      DeleteRegValue HKLM $UninstallKey "PanelGaugeInStore"
+    ${EndIf}
   ${ElseIf} $0 == 6
     DetailPrint "Another program placed the gauge meanwhile;"
     DetailPrint "it stays on the panel as that program placed it."
@@ -693,6 +714,7 @@ FunctionEnd
 
 Function un.onInit
   Call un.RemoveUninstallLeftovers
+  Call un.FindVirtualStore
   Push $INSTDIR
   Call un.FindInstall
   ${If} ${Silent}
@@ -704,6 +726,7 @@ FunctionEnd
 ; After the sections, whose numbers it uses.
 Function .onInit
   Call RemoveUninstallLeftovers
+  Call FindVirtualStore
   Push "/AIRCRAFT="
   Call CommandLineOption
   Pop $AircraftDir
@@ -976,32 +999,15 @@ Section "Uninstall"
   Push $INSTDIR
   Call un.WaitForLastoraClosed
   ReadRegStr $GaugesDir HKLM $UninstallKey "GaugesFolder"
+  Call un.DetailStoreNote
   InitPluginsDir
   ReadRegDWORD $0 HKLM $UninstallKey "PanelGauge"
   ${If} $0 == 1
     SetDetailsPrint none
     File "/oname=$PLUGINSDIR\vandrel-panel.exe" "${HELPER}"
     SetDetailsPrint both
-    nsExec::ExecToStack '"$PLUGINSDIR\vandrel-panel.exe" remove "$INSTDIR\panel\panel.cfg" "${GAUGE}"'
-    Pop $0
-    Pop $1
-    Push $1
-    Call un.DetailLines
-    ; 0: taken out; 3: no panel.cfg; 5: no window names the gauge any more;
-    ; 6: another program took it out while the helper worked.
-    ${If} $0 != 0
-    ${AndIf} $0 != 3
-    ${AndIf} $0 != 5
-    ${AndIf} $0 != 6
-      DetailPrint "The gauge line stays on the panel, and"
-      DetailPrint "the simulator will miss vandrel.gau."
-      SetErrorLevel 4
-      MessageBox MB_OK|MB_ICONEXCLAMATION "The gauge line that Setup placed could not be taken off the \
-        panel:$\r$\n$\r$\n$1" /SD IDOK
-    ${Else}
-      ; Taken out once, should this uninstall be run again.
-      DeleteRegValue HKLM $UninstallKey "PanelGauge"
-    ${EndIf}
+    ; Out of the panel.cfg it went into, and the one the simulator reads.
+    Call un.TakeOutGauge
   ${EndIf}
 
   Push $INSTDIR
@@ -1034,8 +1040,37 @@ Section "Uninstall"
     ${EndIf}
   ${EndIf}
 
+  SetShellVarContext all
+  Delete "${START_MENU}\Lastora ($InstallName).lnk"
+  Delete "${START_MENU}\Lastora manual ($InstallName).lnk"
+  Delete "${START_MENU}\Uninstall Lastora ($InstallName).lnk"
+  ; The folder goes with the last install's entries.
+  RMDir "${START_MENU}"
+  !insertmacro DetailRow "Start menu: Lastora ($InstallName) removed."
+  ${IfNot} ${FileExists} "$INSTDIR\Lastora.exe"
+    !insertmacro DetailRow "Lastora, its manual and the panel snippet removed."
+  ${EndIf}
+  SetDetailsPrint both
+
+  ; The original Aircraft.cfg back, from the copy Lastora kept before its
+  ; first save, in the aircraft folder or the user's VirtualStore
+  ; (un.FindOriginal), where the simulator reads it; Lastora's own files then
+  ; go in both places (un.PutOriginalBack). No keeps them: they are the pilot's.
+  Call un.FindOriginal
+  ${If} $Original != ""
+    MessageBox MB_YESNO|MB_DEFBUTTON2|MB_ICONQUESTION "Lastora kept the Orvanta's Aircraft.cfg as it was before \
+      its first save, as Aircraft.cfg.before-lastora.$\r$\n$\r$\nPut that original Aircraft.cfg back?$\r$\n$\r$\n\
+      Yes puts it back, and so undoes every change made to Aircraft.cfg since Lastora's first save: the cargo \
+      and fuel, the weight settings and any other change.$\r$\n$\r$\nNo keeps Aircraft.cfg as it is now." \
+      /SD IDNO IDNO keep
+    Call un.PutOriginalBack
+    keep:
+  ${EndIf}
+  Call un.DetailStoreKept
+
   ; Lastora.cfg goes only as the installer put it there: once Lastora or the
   ; pilot changed it, it holds the pilot's settings.
+  SetDetailsPrint none
   ReadRegDWORD $0 HKLM $UninstallKey "InstalledLastoraCfg"
   ${If} $0 == 1
   ${AndIf} ${FileExists} "$INSTDIR\Lastora.cfg"
@@ -1050,32 +1085,7 @@ Section "Uninstall"
       !insertmacro DetailRow "Lastora.cfg holds your settings: it stays."
     ${EndIf}
   ${EndIf}
-
-  SetShellVarContext all
-  Delete "${START_MENU}\Lastora ($InstallName).lnk"
-  Delete "${START_MENU}\Lastora manual ($InstallName).lnk"
-  Delete "${START_MENU}\Uninstall Lastora ($InstallName).lnk"
-  ; The folder goes with the last install's entries.
-  RMDir "${START_MENU}"
-  !insertmacro DetailRow "Start menu: Lastora ($InstallName) removed."
-  ${IfNot} ${FileExists} "$INSTDIR\Lastora.exe"
-    !insertmacro DetailRow "Lastora, its manual and the panel snippet removed."
-  ${EndIf}
   SetDetailsPrint both
-
-  ; Aircraft.cfg and the copy Lastora kept stay: they are the pilot's.
-  ${If} ${FileExists} "$INSTDIR\Aircraft.cfg.before-lastora"
-    MessageBox MB_YESNO|MB_DEFBUTTON2|MB_ICONQUESTION "Lastora kept the Orvanta's Aircraft.cfg as it was before \
-      its first save, as Aircraft.cfg.before-lastora.$\r$\n$\r$\nPut that original Aircraft.cfg back?$\r$\n$\r$\n\
-      Yes puts it back, and so undoes every change made to Aircraft.cfg since Lastora's first save: the cargo \
-      and fuel, the weight settings and any other change.$\r$\n$\r$\nNo keeps Aircraft.cfg as it is now." \
-      /SD IDNO IDNO keep
-    SetDetailsPrint none
-    CopyFiles /SILENT "$INSTDIR\Aircraft.cfg.before-lastora" "$INSTDIR\Aircraft.cfg"
-    SetDetailsPrint both
-    DetailPrint "The original Aircraft.cfg is back."
-    keep:
-  ${EndIf}
 
   ; A Lastora started in the moment since the check keeps its file: the
   ; entry and the uninstaller stay for another go, and the run says so.

@@ -330,3 +330,55 @@ TEST(UninstallTexts, ReadWholeAtTheScreensDpi) {
 }
 
 }  // namespace
+
+namespace {
+
+// An uninstall with its pages whose question about the original Aircraft.cfg
+// is answered Yes, as a pilot answers it: installer_test.sh passes
+//   ORV_AIRCRAFT  the install's aircraft folder, whose uninstaller runs here,
+//   ORV_ANSWER    yes,
+// and checks the files. The details' rows are printed ("detail: <row>"),
+// for the script to read which files changed.
+TEST(UninstallAnswers, YesPutsTheOriginalBack) {
+    const std::string folder = ScriptSetting("ORV_AIRCRAFT");
+    if (folder.empty() || ScriptSetting("ORV_ANSWER") != "yes")
+        GTEST_SKIP() << "installer_test.sh passes the install and the answer";
+    std::string command = "\"" + folder + "\\Uninstall Lastora.exe\" _?=" + folder;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
+    CloseHandle(info.hThread);
+    HWND window = nullptr;
+    for (int tries = 0; tries < 600 && !window; ++tries)
+        if (!(window = FindWindowOf(info.dwProcessId))) Sleep(100);
+    ASSERT_NE(window, nullptr) << "no uninstall window";
+    Sleep(500);
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(kNext, BN_CLICKED), 0);
+    Sleep(1000);
+    int asked = 0;
+    for (int tries = 0; tries < 1200 && !IsWindowEnabled(GetDlgItem(window, kNext)); ++tries) {
+        if (HWND box = FindWindowOf(info.dwProcessId, window)) {
+            ++asked;
+            PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+            for (int gone = 0; gone < 100 && IsWindow(box) && IsWindowVisible(box); ++gone) Sleep(100);
+        }
+        Sleep(100);
+    }
+    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(window, kNext))) << "the uninstall did not finish";
+    EXPECT_EQ(asked, 1) << "the question about the original Aircraft.cfg";
+    Sleep(500);
+    HWND list = PageControl(window, kDetails);
+    ASSERT_NE(list, nullptr) << "no details list";
+    RemoteMemory remote(info.dwProcessId);
+    ASSERT_TRUE(remote.Ready());
+    for (const Row& row : DetailRows(list, remote)) std::printf("detail: %s\n", Narrow(row.text).c_str());
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(kNext, BN_CLICKED), 0);
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, LastoraProcess::kStartTimeoutMs), WAIT_OBJECT_0);
+    DWORD code = 1;
+    GetExitCodeProcess(info.hProcess, &code);
+    CloseHandle(info.hProcess);
+    EXPECT_EQ(code, 0u);
+}
+
+}  // namespace

@@ -40,6 +40,15 @@
 # 12. Three installs reaching one Gauges folder by its long name, its short
 #    name and in capitals share one count; a count that an earlier version
 #    stored under the short spelling is still counted.
+# 13. The simulator under C:\Program Files, the planner's files and a changed
+#    panel.cfg in the user's VirtualStore, laid there as Windows lays them:
+#    the gauge line goes into the VirtualStore's panel.cfg and out again,
+#    byte for byte; an uninstall with its pages, answered Yes, puts the
+#    original Aircraft.cfg back there and leaves none of the planner's files
+#    in either place; a silent one (No) keeps them, and takes the line out of
+#    a VirtualStore copy that Windows made of the placed panel.cfg. A link in
+#    the VirtualStore (a linked folder, a second name of another file) is
+#    never followed.
 set -euo pipefail
 setup="$1" stage="$2" fixtures="$3" sample="$4"
 [ -f "$setup" ] || { echo "no installer $setup (makensis missing? bash tools/setup.sh installs it)" >&2; exit 1; }
@@ -448,4 +457,117 @@ same "$gau" "$stage/Gauges/vandrel.gau"
 [ "$(gauge_values)" = 1 ] || fail "$(gauge_values) counts after the first uninstall"
 aircraft="$variant" uninstall
 [ ! -e "$gau" ] && [ "$(gauge_values)" = 0 ] || fail "vandrel.gau, or a count, stays after the last uninstall"
+echo "13. the simulator under Program Files, the planner's files in the VirtualStore"
+# From Vista on, Windows redirects what Lastora and the simulator (programs
+# without an execution level) write under Program Files to the user's
+# VirtualStore, and their reads see the copies there first. Wine redirects
+# nothing: the files are laid where Windows would lay them.
+pf_sim="$WINEPREFIX/drive_c/Program Files/Microsoft Games/FS2002"
+pf_aircraft="$pf_sim/Aircraft/Orvanta"
+pf_windows='C:\Program Files\Microsoft Games\FS2002\Aircraft\Orvanta'
+local_appdata="$(wine_run winepath -u "$(wine_run cmd /c echo %LOCALAPPDATA% | tr -d '\r')" | tr -d '\r')"
+store_sim="$local_appdata/VirtualStore/Program Files/Microsoft Games/FS2002"
+store="$store_sim/Aircraft/Orvanta"
+[ ! -e "$pf_sim" ] && [ ! -e "$store_sim" ] || fail "$pf_sim or $store_sim is there already"
+mkdir -p "$pf_aircraft/panel" "$pf_sim/Gauges" "$store/panel"
+touch "$pf_sim/FS2002.exe"
+place_aircraft_file "$pf_aircraft" "$fixtures" "$sample" >/dev/null
+cp "$work/panel.cfg.before" "$pf_aircraft/panel/panel.cfg"
+# Another old program changed panel.cfg: its copy is the one the simulator reads.
+{ cat "$work/panel.cfg.before"; printf '\r\ngauge08=fs2002!Clock, 300, 50'; } >"$store/panel/panel.cfg"
+cp "$store/panel/panel.cfg" "$work/store.before"
+{ cat "$work/store.before"; printf '\r\ngauge09=vandrel!vandrel, 600, 20, 79, 24'; } >"$work/store.placed"
+wine_run "$setup" /S /PANEL "/AIRCRAFT=$pf_windows" || fail "the installer ended with exit code $?"
+same "$store/panel/panel.cfg" "$work/store.placed"
+same "$store/panel/panel.cfg.before-vandrel" "$work/store.before"
+same "$pf_aircraft/panel/panel.cfg" "$work/panel.cfg.before"
+# A silent uninstall, started by its Windows path as Windows starts it.
+pf_uninstall() {
+  wine_run "$pf_windows\\Uninstall Lastora.exe" /S || fail "the uninstaller ended with exit code $?"
+  for _ in $(seq 120); do [ -e "$pf_aircraft/Uninstall Lastora.exe" ] || return 0; sleep 0.5; done
+  fail "the uninstaller did not finish"
+}
+# Lastora's first save, redirected: the copy of the original, the saved
+# Aircraft.cfg and the weights.
+lastora_saves() {
+  cp "$original" "$store/Aircraft.cfg.before-lastora"
+  chmod u+w "$store/Aircraft.cfg.before-lastora"  # as Lastora writes it
+  { cat "$original"; printf '\r\n[WEIGHT_AND_BALANCE]\r\nstation_load.0=5000,0.000000,0.000000,0.000000\r\n'; } \
+    >"$store/Aircraft.cfg"
+  cp "$store/Aircraft.cfg" "$work/store.saved"
+  printf '[settings]\r\nCargo_Weight=5000\r\nFuel_Weight=18250\r\n' >"$store/Lastora.cfg"
+}
+lastora_saves
+ORV_AIRCRAFT="$pf_windows" ORV_ANSWER=yes \
+  wine_run "$WIN32_BUILD_DIR/tools/release/release_tests.exe" --gtest_filter='UninstallAnswers.*' \
+  | tr -d '\r' >"$work/details" || { cat "$work/details"; fail "the uninstall answered Yes"; }
+rm "$pf_aircraft/Uninstall Lastora.exe"  # run in place
+details="$(sed -n 's/^detail: //p' "$work/details")"
+grep -qiF 'VirtualStore\Program Files\Microsoft Games\FS2002\Aircraft\Orvanta\panel\panel.cfg' <<<"$details" ||
+  fail "the details do not name the VirtualStore's panel.cfg: $details"
+grep -q "original Aircraft.cfg is back in your VirtualStore" <<<"$details" || fail "the details: $details"
+same "$store/panel/panel.cfg" "$work/store.before"
+same "$store/Aircraft.cfg" "$original"
+same "$pf_aircraft/Aircraft.cfg" "$original"
+same "$pf_aircraft/panel/panel.cfg" "$work/panel.cfg.before"
+[ "$(listing "$store")" = "./Aircraft.cfg
+./panel
+./panel/panel.cfg" ] || fail "left in the VirtualStore: $(listing "$store")"
+[ "$(listing "$pf_sim")" = "./Aircraft
+./Aircraft/Orvanta
+./Aircraft/Orvanta/Aircraft.cfg
+./Aircraft/Orvanta/panel
+./Aircraft/Orvanta/panel/panel.cfg
+./FS2002.exe
+./Gauges" ] || fail "left in the simulator's folder: $(listing "$pf_sim")"
+uninstalled
+
+echo "   a silent uninstall keeps them; a copy Windows made of the placed panel.cfg"
+rm "$store/panel/panel.cfg"
+wine_run "$setup" /S /PANEL "/AIRCRAFT=$pf_windows" || fail "the installer ended with exit code $?"
+same "$pf_aircraft/panel/panel.cfg" "$placed"
+# Another old program changes panel.cfg: Windows copies the file, the line
+# and all, into the VirtualStore, and the change goes there.
+{ cat "$placed"; printf '\r\ngauge09=fs2002!Clock, 300, 50'; } >"$store/panel/panel.cfg"
+lastora_saves
+pf_uninstall
+same "$pf_aircraft/panel/panel.cfg" "$work/panel.cfg.before"
+same "$store/panel/panel.cfg" "$work/store.before"  # the clock numbered down again
+same "$store/Aircraft.cfg" "$work/store.saved"
+same "$store/Aircraft.cfg.before-lastora" "$original"
+[ "$(listing "$store")" = "./Aircraft.cfg
+./Aircraft.cfg.before-lastora
+./Lastora.cfg
+./panel
+./panel/panel.cfg" ] || fail "in the VirtualStore after No: $(listing "$store")"
+[ ! -e "$pf_aircraft/Lastora.cfg" ] || fail "the installed Lastora.cfg stays"
+uninstalled
+
+echo "   no link in the VirtualStore is followed"
+# Its panel folder a link to another folder: no copy there, the aircraft
+# folder's panel.cfg gets the line, the other folder's file stays as it is.
+mkdir "$work/elsewhere"
+cp "$work/store.before" "$work/elsewhere/panel.cfg"
+rm -r "$store/panel"
+ln -s "$work/elsewhere" "$store/panel"
+wine_run "$setup" /S /PANEL "/AIRCRAFT=$pf_windows" || fail "the installer ended with exit code $?"
+same "$pf_aircraft/panel/panel.cfg" "$placed"
+pf_uninstall
+same "$pf_aircraft/panel/panel.cfg" "$work/panel.cfg.before"
+same "$work/elsewhere/panel.cfg" "$work/store.before"
+[ "$(ls -A "$work/elsewhere")" = "panel.cfg" ] || fail "in the linked folder: $(ls -A "$work/elsewhere")"
+# Its panel.cfg a second name of another file: left alone, and the gauge
+# is not placed (exit code 4).
+rm "$store/panel"
+mkdir "$store/panel"
+ln "$work/elsewhere/panel.cfg" "$store/panel/panel.cfg"
+status=0
+wine_run "$setup" /S /PANEL "/AIRCRAFT=$pf_windows" || status=$?
+[ "$status" -eq 4 ] || fail "exit code $status for a panel.cfg in the VirtualStore with a second name"
+same "$work/elsewhere/panel.cfg" "$work/store.before"
+same "$pf_aircraft/panel/panel.cfg" "$work/panel.cfg.before"
+pf_uninstall
+same "$work/elsewhere/panel.cfg" "$work/store.before"
+uninstalled
+rm -rf "$pf_sim" "$store_sim"
 echo "installer checked"
