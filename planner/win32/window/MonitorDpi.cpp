@@ -1,7 +1,7 @@
 #include "MonitorDpi.h"
 
 #include "Scaling.h"
-#include "core/SystemLibrary.h"
+#include "system/SystemLibrary.h"
 
 namespace {
 
