@@ -128,11 +128,6 @@ Finding Settle(sys::System& system, Record& record, const Path& journal, const P
     return Finding::PutBack;
 }
 
-bool EndsWithJournal(const Path& name) {
-    const Path ending = steps::Widened(".journal");
-    return name.size() > ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
-}
-
 }  // namespace
 
 Holds Classify(const std::string& file, const Kept& kept) {
@@ -210,7 +205,7 @@ void LookThrough(sys::System& system, Record& record, uint32_t lockWaitMs) {
     std::vector<Path> names;
     if (folder.empty() || system.List(folder, names) != Error::None) return;
     for (const Path& name : names) {
-        if (!EndsWithJournal(name) || IsSetAside(name)) continue;
+        if (!IsWriteJournal(name)) continue;
         const Path journal = steps::Joined(system, folder, name);
         std::string bytes;
         sys::Facts journalFacts;
@@ -234,6 +229,8 @@ void LookThrough(sys::System& system, Record& record, uint32_t lockWaitMs) {
             SetsAside(system, record, kept.file.fullPath.empty() ? journal : kept.file.fullPath, journal, waiting);
             continue;
         }
+        // Read again under the file's lock: another planner may have settled
+        // it, or begun a new one under its name, since the look above.
         steps::HeldLock lock(system, kept.file.fullPath, lockWaitMs);
         if (lock.Result() != Error::None) continue;  // its file's next read settles it
         if (system.LookAt(kept.file.fullPath, facts) != Error::None) continue;

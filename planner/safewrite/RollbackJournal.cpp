@@ -174,8 +174,9 @@ Error SetAside(sys::System& system, const Path& path, Path& aside) {
     return error;
 }
 
-bool IsSetAside(const Path& name) {
-    return name.find(steps::Widened(kAsideInfix)) != Path::npos;
+bool IsWriteJournal(const Path& name) {
+    return name.size() > kEnding.size() && EndsWith(name, kEnding) &&
+           name.find(steps::Widened(kAsideInfix)) == Path::npos;
 }
 
 }  // namespace safe_write::journal

@@ -68,7 +68,8 @@ Error Emptied(sys::System& system, steps::OpenFile& file, const Path& path);
 // ("<name>.set-aside-20261218-115300.journal"), never over another file; the
 // name it now has in `aside`.
 Error SetAside(sys::System& system, const Path& path, Path& aside);
-// Whether a journal's name is one that SetAside gave.
-bool IsSetAside(const Path& name);
+// Whether a name in the journal folder is a journal of a write, as PathFor
+// names them, rather than one that SetAside gave or any other file.
+bool IsWriteJournal(const Path& name);
 
 }  // namespace safe_write::journal
