@@ -68,6 +68,23 @@ protected:
         return names;
     }
 
+    // Where the real system keeps the journal of .\Aircraft.cfg, its
+    // folder made: the file's resolved path, facts and journal.
+    struct AircraftJournal {
+        safe_write::sys::Path target;
+        safe_write::sys::Facts facts;
+        safe_write::sys::Path journal;
+    };
+    static void FindAircraftJournal(AircraftJournal& found) {
+        namespace sys = safe_write::sys;
+        sys::System& system = sys::Real();
+        ASSERT_EQ(system.Resolve(system.Native(".\\Aircraft.cfg"), found.target), sys::Error::None);
+        ASSERT_EQ(system.LookAt(found.target, found.facts), sys::Error::None);
+        found.journal = safe_write::journal::PathFor(system, found.target, found.facts);
+        ASSERT_FALSE(found.journal.empty());
+        ASSERT_EQ(system.MakeFolder(safe_write::steps::FolderOf(system, found.journal)), sys::Error::None);
+    }
+
     // The error a write gives, or "" when it succeeded.
     static std::string WriteError(const std::string& path, const std::vector<ProfileFile::Entry>& entries,
                                   ProfileFile::Original original = ProfileFile::JustWrite) {
@@ -205,18 +222,15 @@ TEST_F(FileBackendTest, AWriteInPlaceEndedHalfwayIsPutBackAtTheNextStartUnlessAn
         sys::System& system = sys::Real();
         safe_write::sys::Use(nullptr);  // what an earlier start found is forgotten
         Write("Aircraft.cfg", kOriginal);
-        sys::Path target;
-        ASSERT_EQ(system.Resolve(system.Native(".\\Aircraft.cfg"), target), sys::Error::None);
-        sys::Facts facts;
-        ASSERT_EQ(system.LookAt(target, facts), sys::Error::None);
-        const sys::Path journalPath = safe_write::journal::PathFor(system, target, facts);
-        ASSERT_FALSE(journalPath.empty());
+        AircraftJournal found;
+        ASSERT_NO_FATAL_FAILURE(FindAircraftJournal(found));
+        const sys::Path& target = found.target;
+        const sys::Path& journalPath = found.journal;
         safe_write::journal::Kept kept;
         ASSERT_EQ(system.Identify(target, kept.file), sys::Error::None);
         kept.old = kOriginal;
         kept.written = kNew;
         {
-            ASSERT_EQ(system.MakeFolder(safe_write::steps::FolderOf(system, journalPath)), sys::Error::None);
             safe_write::journal::Entry journal(system);
             ASSERT_EQ(journal.Begin(journalPath, kept), sys::Error::None);
             safe_write::steps::OpenFile file(system);
@@ -273,13 +287,11 @@ TEST_F(FileBackendTest, AnEarlierVersionsJournalIsSetAsideNotPutBack) {
     sys::System& system = sys::Real();
     safe_write::sys::Use(nullptr);
     Write("Aircraft.cfg", "[FUEL]\r\nLEFTMAIN=2\r\n");
-    sys::Path target;
-    ASSERT_EQ(system.Resolve(system.Native(".\\Aircraft.cfg"), target), sys::Error::None);
-    sys::Facts facts;
-    ASSERT_EQ(system.LookAt(target, facts), sys::Error::None);
-    const sys::Path journalPath = safe_write::journal::PathFor(system, target, facts);
-    ASSERT_FALSE(journalPath.empty());
-    ASSERT_EQ(system.MakeFolder(safe_write::steps::FolderOf(system, journalPath)), sys::Error::None);
+    AircraftJournal found;
+    ASSERT_NO_FATAL_FAILURE(FindAircraftJournal(found));
+    const sys::Path& target = found.target;
+    const sys::Path& journalPath = found.journal;
+    const sys::Facts& facts = found.facts;
     // "LASTORA-JOURNAL1", device, id, old length, the path in 32-bit
     // characters, the old text, a check sum.
     auto put = [](std::string& out, uint64_t value, int bytes) {
