@@ -16,6 +16,8 @@ constexpr uint64_t kLargestJournal = 2 * kLargestFile + (1u << 20);
 
 Failure FailureOf(Error error) {
     switch (error) {
+        case Error::None:
+            return Failure::None;
         case Error::InUse:
             return Failure::InUse;
         case Error::Refused:
