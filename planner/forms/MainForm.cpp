@@ -215,10 +215,12 @@ void TForm1::FormClose() {
 }
 
 void TForm1::ReportUnreadableAircraftFile() {
-    // A journal that waits was told of just before.
-    if (ProfileFile(AircraftFile).JournalWaits()) return;
     const std::string problem = AircraftFileProblem();
-    if (!problem.empty()) Dialogs().ShowError(ErrorBoxText(UnreadableAircraftFileText(problem)));
+    if (problem.empty()) return;
+    // A journal that waits was told of just before. Asked only here, so that
+    // a start that reads the file reads it no more often than before.
+    if (ProfileFile(AircraftFile).JournalWaits()) return;
+    Dialogs().ShowError(ErrorBoxText(UnreadableAircraftFileText(problem)));
 }
 
 void TForm1::Edit2Change() {
